@@ -1,0 +1,62 @@
+#pragma once
+// What every command of the command-line tool shares: the arguments, the
+// platform stand-ins (messages go to standard error) and one workspace.
+
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/paths.h"
+#include "core/system_platform.h"
+#include "core/workspace.h"
+
+namespace vesperin::cli {
+
+struct Args {
+    std::vector<std::string> positional;
+    std::vector<std::pair<std::string, std::string>> options;  // "--name" -> value ("" for switches)
+
+    bool has(const std::string& name) const;
+    std::optional<std::string> value(const std::string& name) const;
+};
+
+// Splits argv into positionals and options. `withValue` lists the options that take a value.
+Args parseArgs(const std::vector<std::string>& argv, const std::vector<std::string>& withValue);
+
+class CliContext {
+public:
+    explicit CliContext(const Args& args);
+    Workspace& workspace() { return *workspace_; }
+    StreamMessenger& messenger() { return messenger_; }
+    std::ostream& out() { return std::cout; }
+    std::ostream& err() { return std::cerr; }
+    // Loads the settings of the data root; false after a failure was reported.
+    bool loadSettings();
+
+private:
+    RootPaths paths_;
+    SteadyClock clock_;
+    NoEvents events_;
+    CountingBeeper beeper_;
+    StreamMessenger messenger_{std::cerr};
+    std::unique_ptr<Workspace> workspace_;
+};
+
+using CommandFn = int (*)(const Args& args);
+
+struct CliCommand {
+    const char* name;
+    const char* usage;
+    const char* summary;
+    CommandFn run;
+    std::vector<std::string> optionsWithValue;
+};
+
+const std::vector<CliCommand>& cliCommands();
+
+int runSettings(const Args& args);
+
+}  // namespace vesperin::cli

@@ -1,0 +1,37 @@
+// vesperin-cli: the program's operations on files and on the camera, without a display.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "cli/cli_context.h"
+
+using namespace vesperin::cli;
+
+static void usage(std::ostream& out) {
+    out << "usage: vesperin-cli COMMAND [ARGS]\n"
+           "       vesperin-cli --version\n\n"
+           "Every command reads the settings of the data root ($VESPERIN_ROOT, or --root DIR).\n\n"
+           "commands:\n";
+    for (const CliCommand& c : cliCommands()) out << "  " << c.usage << "\n      " << c.summary << "\n";
+}
+
+int main(int argc, char** argv) {
+    std::vector<std::string> all(argv + 1, argv + argc);
+    if (all.empty() || all[0] == "--help" || all[0] == "-h" || all[0] == "help") {
+        usage(all.empty() ? std::cerr : std::cout);
+        return all.empty() ? 2 : 0;
+    }
+    if (all[0] == "--version") {
+        std::cout << "vesperin-cli " << VESPERIN_VERSION << "\n";
+        return 0;
+    }
+    for (const CliCommand& c : cliCommands()) {
+        if (all[0] != c.name) continue;
+        std::vector<std::string> rest(all.begin() + 1, all.end());
+        return c.run(parseArgs(rest, c.optionsWithValue));
+    }
+    std::cerr << "vesperin-cli: unknown command '" << all[0] << "'\n";
+    usage(std::cerr);
+    return 2;
+}

@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+
+namespace vesperin {
+
+// Milliseconds of an exposure setting (unit letter and count). The acquisition
+// loop honours minutes; the exposure routines take every letter other than
+// q, h and t as seconds.
+std::int64_t exposureMilliseconds(char unit, int count, bool minutesAllowed);
+
+struct ExposureSetting {
+    char unit;
+    int count;
+};
+
+// The unit and count that express `ms` (divisions rounded toward zero).
+ExposureSetting exposureSettingFor(std::int64_t ms);
+
+// The focus frame's automatic exposure: below a peak of 32,000 the time
+// doubles, above 64,000 it halves.
+std::int64_t focusAutoExposureMs(std::uint16_t peak, std::int64_t ms);
+
+}  // namespace vesperin

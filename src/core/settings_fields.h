@@ -1,0 +1,60 @@
+#pragma once
+// One table describes the 96 fields of the settings file; load, save and the
+// printed listing all walk it, so they cannot drift apart.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <variant>
+
+#include "core/settings_record.h"
+
+namespace vesperin {
+
+enum class Encoding {
+    Int16,          // signed 16-bit, little-endian
+    Flag,           // 'y' on, any other byte off
+    Yn,             // 'y' on, 'n' off, anything else: rewrite
+    Digit,          // '1' on, '0' off; what other bytes mean is per field
+    Byte,           // the character as held
+    Card,           // an 80-character FITS card
+    FourCards,      // four cards of 68 text characters
+    Text100,        // NUL-terminated text in 100 bytes
+    FastInterface,  // 'y' = 1, 'n' = 0, anything else: a box, value kept
+    Colour,         // 'l', 'g', 'r'; anything else: rewrite
+    Drive,          // 'n', 'l', 'b'; anything else: rewrite
+    Letters4,       // the serial drive's direction letters
+    FilterNames,    // eight names of 10 bytes
+    ComPort,        // stored as a number, held as its digit character
+    Real16,         // held as a real, stored truncated to 16 bits
+};
+
+// What happens to a loaded Int16 outside [low, high].
+enum class RangeRule { None, Rewrite, ReplaceWith3 };
+
+using FieldMember = std::variant<std::monostate, std::int16_t SettingsRecord::*, bool SettingsRecord::*,
+                                 char SettingsRecord::*, std::string SettingsRecord::*, double SettingsRecord::*,
+                                 int SettingsRecord::*>;
+
+struct SettingsField {
+    int number;
+    int offset;
+    int width;
+    Encoding encoding;
+    const char* name;
+    FieldMember member;
+    const char* cardPrefix = nullptr;  // "OBJECT  = '" for cards
+    RangeRule rangeRule = RangeRule::None;
+    int low = 0;
+    int high = 0;
+    bool warnOnShortRead = false;  // the "No INI file found" box on a short read
+    bool exposureGroup = false;    // applied only when field 66 is on
+    int saveCapValue = -1;         // 50 or more is written as this (-1: no cap)
+};
+
+std::span<const SettingsField> settingsFields();
+
+// The value of a field as text, for the listing of `vesperin-cli settings`.
+std::string settingsFieldText(const SettingsField& field, const SettingsRecord& record);
+
+}  // namespace vesperin

@@ -1,0 +1,245 @@
+#include "core/settings_file.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <system_error>
+
+#include "core/safe_file.h"
+#include "core/settings_fields.h"
+
+namespace vesperin {
+
+namespace fs = std::filesystem;
+
+Rgb backgroundColourFor(char letter) {
+    switch (letter) {
+        case 'g': return {90, 90, 90};
+        case 'r': return {120, 40, 40};
+        default: return {192, 192, 192};
+    }
+}
+
+void applyTimeZone(std::int16_t hoursToUt) {
+    std::string tz = "GMT" + std::to_string(hoursToUt);
+    ::setenv("TZ", tz.c_str(), 1);
+    ::tzset();
+}
+
+namespace {
+
+constexpr int kCardTextStart = 11;
+constexpr int kCardWidth = 80;
+constexpr int kCardTextChars = 68;  // columns 11 to 78; the closing quote stands in 79
+
+void putInt16(std::uint8_t* p, int v) {
+    auto u = static_cast<std::uint16_t>(static_cast<std::int16_t>(v));
+    p[0] = static_cast<std::uint8_t>(u & 0xff);
+    p[1] = static_cast<std::uint8_t>(u >> 8);
+}
+
+std::int16_t getInt16(const std::uint8_t* p) {
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(p[0] | (p[1] << 8)));
+}
+
+void putCard(std::uint8_t* p, const char* prefix, const std::string& text) {
+    std::memset(p, ' ', kCardWidth);
+    std::size_t n = std::strlen(prefix);
+    std::memcpy(p, prefix, n);
+    std::size_t len = std::min<std::size_t>(text.size(), kCardTextChars);
+    std::memcpy(p + n, text.data(), len);
+    p[n + len] = '\'';
+}
+
+void putFourCards(std::uint8_t* p, const char* prefix, const std::string& text) {
+    for (int c = 0; c < 4; ++c) {
+        std::uint8_t* card = p + c * kCardWidth;
+        std::memset(card, ' ', kCardWidth);
+        std::memcpy(card, prefix, std::strlen(prefix));
+        std::size_t from = static_cast<std::size_t>(c) * kCardTextChars;
+        if (from < text.size())
+            std::memcpy(card + kCardTextStart, text.data() + from,
+                        std::min<std::size_t>(kCardTextChars, text.size() - from));
+        card[kCardWidth - 1] = '\'';
+    }
+}
+
+// Characters 11 to 79 of a card, cut at the first quote.
+std::string cardText(const std::uint8_t* p) {
+    std::string s(reinterpret_cast<const char*>(p) + kCardTextStart, kCardWidth - kCardTextStart);
+    if (auto q = s.find('\''); q != std::string::npos) s.resize(q);
+    return s;
+}
+
+std::string fourCardsText(const std::uint8_t* p) {
+    std::string joined;
+    for (int c = 0; c < 4; ++c) {
+        std::string t = cardText(p + c * kCardWidth);
+        if (c == 3 && t.size() > 51) t.resize(51);
+        joined += t;
+    }
+    return joined;
+}
+
+char comPortDigit(std::int16_t stored) { return (stored >= 1 && stored <= 5) ? static_cast<char>('0' + stored) : '5'; }
+int comPortNumber(char held) { return (held >= '1' && held <= '4') ? held - '0' : 5; }
+
+template <typename T>
+T& member(SettingsRecord& r, const SettingsField& f) {
+    return r.*std::get<T SettingsRecord::*>(f.member);
+}
+template <typename T>
+const T& member(const SettingsRecord& r, const SettingsField& f) {
+    return r.*std::get<T SettingsRecord::*>(f.member);
+}
+
+void encodeField(const SettingsField& f, const SettingsRecord& r, std::uint8_t* p) {
+    switch (f.encoding) {
+        case Encoding::Int16: {
+            int v = member<std::int16_t>(r, f);
+            if (f.saveCapValue >= 0 && v >= 50) v = f.saveCapValue;
+            putInt16(p, v);
+            break;
+        }
+        case Encoding::Flag:
+        case Encoding::Yn: *p = member<bool>(r, f) ? 'y' : 'n'; break;
+        case Encoding::Digit: *p = member<bool>(r, f) ? '1' : '0'; break;
+        case Encoding::Byte:
+        case Encoding::Colour:
+        case Encoding::Drive: *p = static_cast<std::uint8_t>(member<char>(r, f)); break;
+        case Encoding::FastInterface: *p = member<int>(r, f) == 1 ? 'y' : 'n'; break;
+        case Encoding::Card: putCard(p, f.cardPrefix, member<std::string>(r, f)); break;
+        case Encoding::FourCards: putFourCards(p, f.cardPrefix, member<std::string>(r, f)); break;
+        case Encoding::Text100: {
+            const std::string& s = member<std::string>(r, f);
+            std::memset(p, 0, static_cast<std::size_t>(f.width));
+            std::memcpy(p, s.data(), std::min<std::size_t>(s.size(), static_cast<std::size_t>(f.width - 1)));
+            break;
+        }
+        case Encoding::Letters4: std::memcpy(p, r.directionLetters.data(), 4); break;
+        case Encoding::FilterNames:
+            std::memset(p, 0, 80);
+            for (std::size_t i = 0; i < 8; ++i)
+                std::memcpy(p + i * 10, r.filterNames[i].data(), std::min<std::size_t>(r.filterNames[i].size(), 9));
+            break;
+        case Encoding::ComPort: putInt16(p, comPortNumber(member<char>(r, f))); break;
+        case Encoding::Real16: putInt16(p, static_cast<int>(member<double>(r, f))); break;
+    }
+}
+
+enum class Outcome { Next, Rewrite, Fail };
+
+// Decodes one field into the record (or, for a field whose value is gated
+// off, into a scratch copy that is then dropped).
+Outcome decodeField(const SettingsField& f, const std::uint8_t* p, SettingsRecord& r, const Platform& platform) {
+    switch (f.encoding) {
+        case Encoding::Int16: {
+            std::int16_t v = getInt16(p);
+            if (f.rangeRule != RangeRule::None && (v < f.low || v > f.high)) {
+                if (f.rangeRule == RangeRule::Rewrite) return Outcome::Rewrite;
+                v = 3;
+            }
+            member<std::int16_t>(r, f) = v;
+            break;
+        }
+        case Encoding::Flag: member<bool>(r, f) = (*p == 'y'); break;
+        case Encoding::Yn:
+            if (*p != 'y' && *p != 'n') return Outcome::Rewrite;
+            member<bool>(r, f) = (*p == 'y');
+            break;
+        case Encoding::Digit:
+            if (f.number == 40 && *p != '1' && *p != '0') return Outcome::Rewrite;
+            member<bool>(r, f) = (*p == '1');
+            break;
+        case Encoding::Byte: member<char>(r, f) = static_cast<char>(*p); break;
+        case Encoding::FastInterface:
+            if (*p == 'y') member<int>(r, f) = 1;
+            else if (*p == 'n') member<int>(r, f) = 0;
+            else platform.messenger.show({kFastParWarning, "ZAVUZOZUD"});
+            break;
+        case Encoding::Colour:
+            if (*p != 'l' && *p != 'g' && *p != 'r') return Outcome::Rewrite;
+            r.backgroundColourLetter = static_cast<char>(*p);
+            r.backgroundColour = backgroundColourFor(r.backgroundColourLetter);
+            break;
+        case Encoding::Drive:
+            if (*p != 'n' && *p != 'l' && *p != 'b') return Outcome::Rewrite;
+            member<char>(r, f) = static_cast<char>(*p);
+            break;
+        case Encoding::Card: member<std::string>(r, f) = cardText(p); break;
+        case Encoding::FourCards: member<std::string>(r, f) = fourCardsText(p); break;
+        case Encoding::Text100: {
+            std::string s(reinterpret_cast<const char*>(p), strnlen(reinterpret_cast<const char*>(p), 100));
+            if (auto q = s.find('\'', 1); q != std::string::npos) s.resize(q);
+            member<std::string>(r, f) = s;
+            r.autosaveDirectory = s.empty() ? kDefaultAutosaveDirectory : s;
+            break;
+        }
+        case Encoding::Letters4:
+            if (p[2] != 'e' && p[2] != 'w' && p[3] != 'e' && p[3] != 'w') return Outcome::Fail;
+            std::memcpy(r.directionLetters.data(), p, 4);
+            break;
+        case Encoding::FilterNames:
+            for (std::size_t i = 0; i < 8; ++i) {
+                const char* name = reinterpret_cast<const char*>(p + i * 10);
+                r.filterNames[i].assign(name, strnlen(name, 10));
+            }
+            break;
+        case Encoding::ComPort: member<char>(r, f) = comPortDigit(getInt16(p)); break;
+        case Encoding::Real16: member<double>(r, f) = getInt16(p); break;
+    }
+    return Outcome::Next;
+}
+
+}  // namespace
+
+SettingsBytes encodeSettings(const SettingsRecord& record) {
+    SettingsBytes bytes{};
+    for (const SettingsField& f : settingsFields()) encodeField(f, record, bytes.data() + f.offset);
+    return bytes;
+}
+
+SettingsResult saveSettings(SettingsRecord& record, const Platform& platform) {
+    std::error_code ec;
+    fs::path folder = platform.paths.map(kAutosaveFolder);
+    fs::create_directories(folder, ec);
+    SettingsBytes bytes = encodeSettings(record);
+    SafeFileWriter out(platform.paths.map(kSettingsFile), /*durable=*/true);
+    if (!out.open()) return SettingsResult::CannotCreate;
+    if (!out.write(bytes.data(), bytes.size()) || !out.commit()) return SettingsResult::ShortWrite;
+    applyTimeZone(record.hoursToUt);
+    return SettingsResult::Ok;
+}
+
+SettingsResult loadSettings(SettingsRecord& record, const Platform& platform) {
+    std::error_code ec;
+    fs::path folder = platform.paths.map(kAutosaveFolder);
+    if (!fs::exists(folder, ec) && fs::create_directories(folder, ec)) return saveSettings(record, platform);
+
+    std::string data;
+    readFilePrefix(platform.paths.map(kSettingsFile), kSettingsFileSize, data);  // unreadable: nothing read
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+
+    bool applyExposure = false;
+    for (const SettingsField& f : settingsFields()) {
+        if (static_cast<std::size_t>(f.offset + f.width) > data.size()) {
+            if (f.warnOnShortRead) platform.messenger.show({kNoIniWarning, ""});
+            return SettingsResult::Failed;
+        }
+        Outcome outcome;
+        if (f.exposureGroup && !applyExposure) {
+            SettingsRecord ignored = record;  // read past, not applied
+            outcome = decodeField(f, bytes + f.offset, ignored, platform);
+        } else {
+            outcome = decodeField(f, bytes + f.offset, record, platform);
+        }
+        if (outcome == Outcome::Rewrite) return saveSettings(record, platform);
+        if (outcome == Outcome::Fail) return SettingsResult::Failed;
+        if (f.number == 66) applyExposure = record.applyExposureSettings;
+    }
+    applyTimeZone(record.hoursToUt);
+    return SettingsResult::Ok;
+}
+
+}  // namespace vesperin

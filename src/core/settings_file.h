@@ -1,0 +1,30 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+#include "core/platform.h"
+#include "core/settings_record.h"
+
+namespace vesperin {
+
+// Results as the callers test them: 0 loaded or written.
+enum class SettingsResult { Ok = 0, CannotCreate = 1, Failed = 2, ShortWrite = 3 };
+
+inline constexpr const char* kNoIniWarning = "Warning!\nNo INI file found, please set defaults...";
+inline constexpr const char* kFastParWarning = "Failed to read fast_par value";
+
+using SettingsBytes = std::array<std::uint8_t, kSettingsFileSize>;
+
+// The file image of the record, with the save-time substitutions applied.
+SettingsBytes encodeSettings(const SettingsRecord& record);
+
+// `load settings`: reads "c:\autosave\VESPRINC.ini" into the record.
+SettingsResult loadSettings(SettingsRecord& record, const Platform& platform);
+// `save settings`: writes the whole record, safely.
+SettingsResult saveSettings(SettingsRecord& record, const Platform& platform);
+
+// Sets the process time zone to "GMT<hours>" so that local time and UT differ by that offset.
+void applyTimeZone(std::int16_t hoursToUt);
+
+}  // namespace vesperin

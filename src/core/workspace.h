@@ -1,0 +1,34 @@
+#pragma once
+// The process-wide state of the program, gathered in one object that the
+// application (or a test) creates once and passes to the operations.
+
+#include "core/display_state.h"
+#include "core/image_model.h"
+#include "core/platform.h"
+#include "core/settings_record.h"
+
+namespace vesperin {
+
+struct Workspace {
+    explicit Workspace(Platform platform) : platform(platform) {}
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
+
+    Platform platform;
+    ImageArrays images;
+    ImageState image;
+    ImageGeometry geometry;
+    SettingsRecord settings;
+    DisplayState display;
+};
+
+// `set geometry`: the geometry record from the readout mode.
+void setGeometry(Workspace& ws);
+// `take undo copy`: the raw frame into the undo buffer; the colour undo copy is no longer valid.
+void takeUndoCopy(Workspace& ws);
+// `copy frame`: 436,160 elements from one 16-bit array to another.
+void copyFrame(const Plane16& source, Plane16& destination);
+// The start-up test image: ramps in the raw, scratch, undo and first guide frame.
+void writeStartupImage(Workspace& ws);
+
+}  // namespace vesperin

@@ -1,0 +1,30 @@
+#pragma once
+// The one writer of the program's 8-bit grey bitmap files: a 1,078-byte header
+// with a 256-entry grey colour table, then the rows bottom row first with no
+// fill bytes (the file size field is 1,078 plus the pixel bytes).
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+namespace vesperin {
+
+inline constexpr int kBitmapHeaderBytes = 1078;
+
+enum class BitmapResult { Ok = 0, CannotCreate = 1, HeaderShort = 2, PixelsShort = 3 };
+
+using GreyLevels = std::array<std::uint8_t, 256>;  // colour table entry j = (g[j], g[j], g[j])
+
+GreyLevels identityGreyLevels();
+
+std::array<std::uint8_t, kBitmapHeaderBytes> greyBitmapHeader(int width, int height, const GreyLevels& levels);
+
+// Writes `pixels` (width x height, top row first) as a grey bitmap, safely:
+// the previous file stays as it was when the write fails.
+BitmapResult writeGreyBitmap(const std::filesystem::path& path, const std::uint8_t* pixels, int width, int height,
+                             const GreyLevels& levels);
+
+// The message that a failed bitmap write shows (8, 9 or 10), or 0.
+int bitmapFailureMessage(BitmapResult result);
+
+}  // namespace vesperin
