@@ -1,0 +1,44 @@
+#pragma once
+// The star centroid in a square of (2r + 1) x (2r + 1) pixels, in whole
+// pixels plus tenths, for the main camera's and the guider camera's frames.
+
+#include <cstdint>
+
+#include "core/workspace.h"
+#include "guiding/guide_star_state.h"
+
+namespace vesperin {
+
+enum class CentreResult {
+    Measured,      // 0: centre stored
+    NothingFound,  // 0: nothing above the background; centre unchanged
+    OutsideImage,  // 1: the square leaves the frame (reported)
+    Overexposed,   // 1: the peak is saturated and flat (reported)
+};
+
+// The system's 0/1 result of find centre.
+inline int centreCode(CentreResult r) {
+    return r == CentreResult::OutsideImage || r == CentreResult::Overexposed ? 1 : 0;
+}
+
+struct FrameView {
+    const std::uint16_t* data;
+    int width, height;  // row stride = width
+};
+
+inline constexpr const char* kMainCentreCaption = "VESPERIN  - Find Centre";
+inline constexpr const char* kGuiderCentreCaption = "ZBV_Q9_USB  - Find Centre";
+inline constexpr const char* kOutsideImageText = "Find centre failed - outside image area";
+inline constexpr const char* kOverexposedText = "Sorry, Guide Area Overexposed, unable to find accurate centre";
+inline constexpr const char* kNothingFoundText = "Sorry, Nothing found to centre on - exposure continuing";
+
+// Main find centre on a frame of the image geometry (128 x 128 in focus or
+// guiding-frame mode). Writes state.mainCentre.
+CentreResult mainFindCentre(Workspace& ws, GuideStarState& state, int x, int y, const std::uint16_t* frame, int r);
+// The same on a frame of a given size (the camera dialog's half-size preview).
+CentreResult mainFindCentreIn(Workspace& ws, GuideStarState& state, int x, int y, FrameView frame, int r);
+
+// Guider find centre on a 500 x 290 guider frame. Writes state.guiderCentre.
+CentreResult guiderFindCentre(Workspace& ws, GuideStarState& state, int x, int y, const std::uint16_t* frame, int r);
+
+}  // namespace vesperin

@@ -1,0 +1,134 @@
+#include "guiding/star_pick.h"
+
+#include <cstdio>
+
+#include "core/messages.h"
+
+namespace vesperin {
+
+namespace {
+
+constexpr int kCentringPasses = 3;
+constexpr int kGuideStarExtraMargin = 25;
+constexpr int kOutsideImageMessage = 2;
+
+void showText(Workspace& ws, const std::string& text) { showMessage(ws.platform.messenger, kCallerTextMessage, text); }
+
+// Three passes of main find centre, each from the centre the last one found.
+// Returns false when a pass failed.
+bool centreThreeTimes(Workspace& ws, GuideStarState& state, FrameView frame, int& x, int& y, int r, bool useView) {
+    for (int pass = 0; pass < kCentringPasses; ++pass) {
+        const CentreResult result = useView ? mainFindCentreIn(ws, state, x, y, frame, r)
+                                            : mainFindCentre(ws, state, x, y, frame.data, r);
+        if (centreCode(result) == 1) return false;
+        x = state.mainCentre.x;
+        y = state.mainCentre.y;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string positionText(int x, int y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "x position = %5d\ny position = %5d", x, y);
+    return text;
+}
+
+bool toggleGuideStarPicking(Workspace& ws, GuideStarState& state) {
+    state.pickingGuideStar = !state.pickingGuideStar;
+    if (state.pickingGuideStar) state.workingSearchRadius = ws.settings.starMaskRadius;
+    return state.pickingGuideStar;
+}
+
+void startFocusCentrePicking(GuideStarState& state) { state.pickingFocusCentre = true; }
+
+void defaultFocusFrameCentre(GuideStarState& state) {
+    state.focusColumn = kDefaultFocusColumn;
+    state.focusRow = kDefaultFocusRow;
+}
+
+void setFocusFrameCentre(Workspace& ws, GuideStarState& state, int x, int y) {
+    const int column = x <= 66 ? 3 : x < 687 ? x - 64 : 686;
+    int row = y / 2;
+    row = row <= 64 ? 1 : row < 227 ? row - 64 : 226;
+    state.focusColumn = column;
+    state.focusRow = row;
+    showText(ws, positionText(column + 64, row * 2 + 128));
+}
+
+PickResult pickInMainWindow(Workspace& ws, GuideStarState& state, int x, int y) {
+    PickResult result;
+    if (!state.pickingGuideStar && !state.pickingFocusCentre) return result;
+    if (state.pickingFocusCentre) {
+        // Focus-centre picking is one click; it skips the margin test.
+        state.pickingFocusCentre = false;
+        setFocusFrameCentre(ws, state, x, y);
+        result.outcome = PickOutcome::FocusSet;
+        return result;
+    }
+    const int r = state.workingSearchRadius;
+    const int m = r + kGuideStarExtraMargin;
+    if (x < m || x > 751 - m || y < m || y > 579 - m) {
+        char text[200];
+        std::snprintf(text, sizeof text,
+                      "Sorry, outside suitable area - try again\n\nx position = %5d\ny position = %5d,%7d,%7d,%7d", x,
+                      y, r, kGuideStarExtraMargin, static_cast<int>(ws.settings.starMaskRadius));
+        showText(ws, text);
+        result.outcome = PickOutcome::Refused;
+        return result;
+    }
+    int cx = x, cy = y;
+    const FrameView frame{ws.images.rawFrameBuffer.data(), kFullWidth, kFullHeight};
+    if (centreThreeTimes(ws, state, frame, cx, cy, r, false)) state.starPicked = true;
+    result.cursorDx = cx - x;
+    result.cursorDy = cy - y;
+    state.guideStarX = state.mainCentre.x;
+    state.guideStarY = state.mainCentre.y;
+    showText(ws, positionText(state.guideStarX, state.guideStarY));
+    result.outcome = PickOutcome::Picked;
+    return result;
+}
+
+PickResult pickInCameraPreview(Workspace& ws, GuideStarState& state, const std::uint16_t* preview, int x, int y) {
+    PickResult result;
+    const int r = state.workingSearchRadius;
+    if (x < r + 14 || x > 390 - r || y < r + 90 || y > 380 - r) {
+        showMessage(ws.platform.messenger, kOutsideImageMessage);
+        result.outcome = PickOutcome::Refused;
+        return result;
+    }
+    int cx = x - 14, cy = y - 90;
+    const FrameView frame{preview, kBinnedWidth, kBinnedHeight};
+    if (centreThreeTimes(ws, state, frame, cx, cy, r, true)) state.starPicked = true;
+    state.guideStarX = state.mainCentre.x * 2;
+    state.guideStarY = state.mainCentre.y * 2;
+    showText(ws, positionText(state.guideStarX, state.guideStarY));
+    result.outcome = PickOutcome::Picked;
+    return result;
+}
+
+PickResult pickInGuiderDialog(Workspace& ws, GuideStarState& state, const std::uint16_t* guiderFrame, int x, int y) {
+    PickResult result;
+    const int r = state.workingSearchRadius;
+    if (x < r + 10 || x > 510 - r || y < r + 45 || y > 335 - r) {
+        showMessage(ws.platform.messenger, kOutsideImageMessage);
+        result.outcome = PickOutcome::Refused;
+        return result;
+    }
+    int cx = x - 10, cy = y - 45;
+    for (int pass = 0; pass < kCentringPasses; ++pass) {
+        guiderFindCentre(ws, state, cx, cy, guiderFrame, r);
+        cx = state.guiderCentre.x;
+        cy = state.guiderCentre.y;
+    }
+    state.guiderStarX = state.guiderCentre.x;
+    state.guiderStarY = state.guiderCentre.y;
+    showText(ws, positionText(state.guiderStarX, state.guiderStarY));
+    state.pickingOnGuider = false;
+    state.starPicked = true;
+    result.outcome = PickOutcome::Picked;
+    return result;
+}
+
+}  // namespace vesperin

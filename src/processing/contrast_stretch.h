@@ -1,0 +1,33 @@
+#pragma once
+// The "&Contrast" commands: fill the stretch lookup table with a tone curve,
+// run the contrast-stretch pass over the raw frame, add the history line.
+// The display refresh that ends each command is the caller's.
+
+#include "core/workspace.h"
+#include "processing/progress.h"
+
+namespace vesperin {
+
+inline constexpr const char* kContrastStretchTitle = "CONTRAST STRETCH";
+inline constexpr int kStretchBlocks = 20;
+inline constexpr int kStretchBlockPixels = 21432;  // 20 x 21,432 + 7,520 = 436,160
+inline constexpr int kProgressRange = 256;
+
+// Takes the undo copy, then every pixel (the label band excepted) becomes
+// 2 x table[pixel / 2], in 20 blocks with progress. A cancelled pass puts the
+// image back from the undo copy.
+PassResult contrastStretchPass(Workspace& ws, Progress& progress);
+
+enum class StretchOutcome { Applied, NothingDone, Cancelled };
+
+StretchOutcome normalStretch(Workspace& ws, int black, int white, Progress& progress);
+StretchOutcome powerStretch(Workspace& ws, double exponent, Progress& progress);
+StretchOutcome sineStretch(Workspace& ws, Progress& progress);
+// Uses the display black level; nothing at all happens at 2 or below.
+StretchOutcome removeBackground(Workspace& ws, Progress& progress);
+StretchOutcome nonLinearStretch(Workspace& ws, int power, Progress& progress);
+StretchOutcome logStretch(Workspace& ws, Progress& progress);
+StretchOutcome antiLogStretch(Workspace& ws, Progress& progress);
+StretchOutcome invertImage(Workspace& ws, Progress& progress);
+
+}  // namespace vesperin

@@ -1,0 +1,43 @@
+#pragma once
+// The convolution engine with its table of six integer kernels, on the raw
+// frame (through the filter scratch buffer) and on the colour planes.
+
+#include <array>
+#include <cstdint>
+
+#include "core/workspace.h"
+
+namespace vesperin {
+
+struct Kernel {
+    std::array<std::int32_t, 25> weights;  // row by row; a 3 x 3 kernel uses the first nine
+};
+
+// 0 low pass 3x3 /16, 1 Gaussian 5x5 /80, 2 high pass low power, 3 high pass
+// high power, 4 smoother/sharper, 5 bas relief.
+const std::array<Kernel, 6>& convolutionKernels();
+
+// Takes the undo copy, filters rows r (r + 10 with the label marker) to
+// 579 - r and columns r to 751 - r: sum / d truncated, above 65,280 -> 65,535,
+// below 0 -> 0. The border and the label band keep their values.
+void runConvolution(Workspace& ws, int radius, int kernel, int divisor);
+
+// The same sums on one plane, written into `scratch` (rows and columns r to
+// 579 - r and 751 - r; values capped at 65,535 and 0) and copied back.
+void convolvePlane(Plane16& plane, Plane16& scratch, int radius, int kernel, int divisor);
+
+enum class ColourFilterResult { Done, NotColour };
+
+// Low Pass Colour Filter: the colour planes into the colour filter undo
+// planes, then the 3 x 3 low pass over each plane. Refuses a grey image.
+ColourFilterResult lowPassColour(Workspace& ws);
+
+// The menu filters that use the engine, with their history lines.
+void highPassLowPower(Workspace& ws);
+void highPassHighPower(Workspace& ws);
+void smootherSharper(Workspace& ws);
+void gaussianSmoother(Workspace& ws);
+void lowPassSmoother(Workspace& ws);
+void basRelief(Workspace& ws);
+
+}  // namespace vesperin

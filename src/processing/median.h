@@ -1,0 +1,16 @@
+#pragma once
+// The adaptive median noise filter: a pixel is replaced by the median of its
+// square when it differs from it by more than a share of the square's range.
+
+#include "core/workspace.h"
+
+namespace vesperin {
+
+inline constexpr int kMedianDefaultRadius = 1;
+inline constexpr int kMedianDefaultPowerTenths = 6;
+
+// Radius 1..3, power in tenths 1..10. Takes the undo copy, filters, appends
+// the history line. Power 10 (1.0) can change no pixel.
+void adaptiveMedian(Workspace& ws, int radius, int powerTenths);
+
+}  // namespace vesperin

@@ -1,0 +1,54 @@
+#include "processing/unsharp.h"
+
+#include <algorithm>
+#include <string>
+
+#include "core/display_pipeline.h"
+#include "processing/history.h"
+#include "processing/undo.h"
+
+namespace vesperin {
+
+void unsharpMask(Workspace& ws, int r, int power) {
+    constexpr int W = kFullWidth;
+    takeUndoCopy(ws);
+    copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
+    if (ws.image.colourImage) takeColourFilterUndoCopy(ws);
+    const std::uint16_t* src = ws.images.rawFrameBuffer.data();
+    std::uint16_t* dst = ws.images.filterScratchBuffer.data();
+    const int firstRow = hasLabelMarker(ws) ? 10 : 0;
+    const int n = 2 * r + 1;
+    const std::int64_t area = static_cast<std::int64_t>(n) * n;
+
+    // Column sums over the band of 2r + 1 rows, moved down one row at a time.
+    std::int32_t column[W];
+    const int startY = firstRow + r;
+    if (startY < 579 - r) {
+        std::fill(column, column + W, 0);
+        for (int row = startY - r; row <= startY + r; ++row)
+            for (int x = 0; x < W; ++x) column[x] += src[static_cast<std::ptrdiff_t>(row) * W + x];
+    }
+    for (int y = startY; y < 579 - r; ++y) {
+        if (y > startY) {
+            const std::uint16_t* add = src + static_cast<std::ptrdiff_t>(y + r) * W;
+            const std::uint16_t* sub = src + static_cast<std::ptrdiff_t>(y - r - 1) * W;
+            for (int x = 0; x < W; ++x) column[x] += add[x] - sub[x];
+        }
+        std::int64_t sum = 0;
+        for (int c = 0; c <= 2 * r; ++c) sum += column[c];
+        const std::uint16_t* in = src + static_cast<std::ptrdiff_t>(y) * W;
+        std::uint16_t* out = dst + static_cast<std::ptrdiff_t>(y) * W;
+        for (int x = r; x < W - r; ++x) {
+            // The sums are whole numbers, so integer division is the truncated mean.
+            const std::int64_t mean = sum / area;
+            const std::int64_t p = in[x];
+            const std::int64_t v = p + (p - mean) * power;
+            out[x] = static_cast<std::uint16_t>(v > 65280 ? 65535 : (v < 0 ? 0 : v));
+            if (x + r + 1 < W) sum += column[x + r + 1] - column[x - r];
+        }
+    }
+    copyFrame(ws.images.filterScratchBuffer, ws.images.rawFrameBuffer);
+    appendHistory(ws, "Unsharp Mask : rad " + std::to_string(r) + " ,power " + std::to_string(power));
+}
+
+}  // namespace vesperin
