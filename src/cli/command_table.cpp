@@ -1,5 +1,6 @@
 #include "cli/cli_context.h"
 #include "cli/files_cli.h"
+#include "cli/processing_cli.h"
 
 namespace vesperin::cli {
 
@@ -16,6 +17,17 @@ const std::vector<CliCommand>& cliCommands() {
         {"hotpixels", "hotpixels DARK MAP --threshold N [--root DIR]",
          "list the pixels of DARK at or above N (5000 to 65535) and save them as a hot pixel map", runHotPixels,
          {"--root", "--threshold"}},
+        {"process", "process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT]",
+         "load IN, apply the operations in order as the menu commands do, write OUT as convert does "
+         "(vesperin-cli process with no operation lists them)",
+         runProcess, {"--root", "--to"}},
+        {"centroid", "centroid FILE X Y [--radius R] [--guider] [--fractional]",
+         "the star centre in the square around X, Y: whole pixels and tenths, or the failure message", runCentroid,
+         {"--root", "--radius"}},
+        {"stack", "stack OUT FRAME... [--star X Y] [--average] [--alternative] [--to FORMAT]",
+         "combine saved frames as a multi-exposure run does (star centroid, or profiles with --alternative) and "
+         "report each frame's result",
+         runStack, {"--root", "--star", "--to"}},
     };
     return commands;
 }

@@ -77,7 +77,8 @@ CentreResult mainFindCentre(Workspace& ws, GuideStarState& state, int x, int y, 
     return mainFindCentreIn(ws, state, x, y, view, r);
 }
 
-CentreResult mainFindCentreIn(Workspace& ws, GuideStarState& state, int x, int y, FrameView frame, int r) {
+CentreResult mainFindCentreIn(Workspace& ws, GuideStarState& state, int x, int y, FrameView frame, int r,
+                              bool fractionalAsked) {
     if (!squareInside(x, y, r, frame.width, frame.height)) {
         box(ws, kMainCentreCaption, kOutsideImageText);
         return CentreResult::OutsideImage;
@@ -102,7 +103,8 @@ CentreResult mainFindCentreIn(Workspace& ws, GuideStarState& state, int x, int y
     }
     double cx = 0, cy = 0;
     weightedCentre(s, cx, cy);
-    const bool fractional = !ws.settings.ignoreDrift && (ws.image.focusMode || state.guidingFrameActive);
+    const bool fractional =
+        !ws.settings.ignoreDrift && (ws.image.focusMode || state.guidingFrameActive || fractionalAsked);
     if (fractional)
         state.mainCentre = fractionalCentre(s, cx, cy);
     else

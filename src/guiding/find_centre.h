@@ -36,7 +36,10 @@ inline constexpr const char* kNothingFoundText = "Sorry, Nothing found to centre
 // guiding-frame mode). Writes state.mainCentre.
 CentreResult mainFindCentre(Workspace& ws, GuideStarState& state, int x, int y, const std::uint16_t* frame, int r);
 // The same on a frame of a given size (the camera dialog's half-size preview).
-CentreResult mainFindCentreIn(Workspace& ws, GuideStarState& state, int x, int y, FrameView frame, int r);
+// `fractional` asks for tenths as in focus and guiding-frame mode (whole-pixel
+// mode still rounds).
+CentreResult mainFindCentreIn(Workspace& ws, GuideStarState& state, int x, int y, FrameView frame, int r,
+                              bool fractional = false);
 
 // Guider find centre on a 500 x 290 guider frame. Writes state.guiderCentre.
 CentreResult guiderFindCentre(Workspace& ws, GuideStarState& state, int x, int y, const std::uint16_t* frame, int r);
