@@ -6,6 +6,10 @@
 #include "processing/history.h"
 #include "processing/undo.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
 namespace vesperin {
 
 namespace {

@@ -8,58 +8,110 @@
 #include "core/display_pipeline.h"
 #include "processing/history.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
 namespace vesperin {
 
 namespace {
 
 constexpr int W = kFullWidth;
-constexpr int kLanes = 16;  // pixels of one row worked on together
 
-// A sorting network reduced to the comparators that decide three outputs: the
-// minimum, the median and the maximum of the window. The window is padded
-// with zeros at the front up to a power of two.
-struct SelectionNetwork {
-    int size = 0;       // 16, 32 or 64
-    int padding = 0;
-    int minIndex = 0, medianIndex = 0, maxIndex = 0;
-    std::vector<std::pair<std::uint8_t, std::uint8_t>> comparators;
-};
+using Comparator = std::pair<int, int>;  // (lower, upper): min goes to lower, max to upper
 
-void batcher(std::vector<std::pair<std::uint8_t, std::uint8_t>>& out, int n) {
+// Batcher's odd-even merge sort of n (a power of two) elements, from merge
+// stage `firstStage` on (earlier stages only sort blocks that arrive sorted).
+std::vector<Comparator> batcher(int n, int firstStage) {
+    std::vector<Comparator> out;
     for (int p = 1; p < n; p <<= 1)
         for (int k = p; k >= 1; k >>= 1)
             for (int j = k % p; j + k < n; j += 2 * k)
                 for (int i = 0; i < std::min(k, n - j - k); ++i)
-                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p))
-                        out.emplace_back(static_cast<std::uint8_t>(i + j), static_cast<std::uint8_t>(i + j + k));
+                    if ((i + j) / (2 * p) == (i + j + k) / (2 * p) && p >= firstStage) out.emplace_back(i + j, i + j + k);
+    return out;
 }
 
-SelectionNetwork makeNetwork(int windowSize) {
-    SelectionNetwork net;
-    net.size = windowSize <= 16 ? 16 : windowSize <= 32 ? 32 : 64;
-    net.padding = net.size - windowSize;
-    net.minIndex = net.padding;
-    net.medianIndex = net.padding + windowSize / 2;
-    net.maxIndex = net.size - 1;
-    std::vector<std::pair<std::uint8_t, std::uint8_t>> all;
-    batcher(all, net.size);
-    std::vector<bool> needed(static_cast<std::size_t>(net.size), false);
-    needed[static_cast<std::size_t>(net.minIndex)] = needed[static_cast<std::size_t>(net.medianIndex)] =
-        needed[static_cast<std::size_t>(net.maxIndex)] = true;
-    std::vector<std::pair<std::uint8_t, std::uint8_t>> kept;
-    for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        if (!needed[it->first] && !needed[it->second]) continue;
-        needed[it->first] = needed[it->second] = true;
-        kept.push_back(*it);
+// A network on positions turned into one on value registers: positions that
+// hold the zero padding need no comparator (0 is below every value), and only
+// comparators that decide the wanted outputs are kept.
+struct RegisterNetwork {
+    std::vector<Comparator> comparators;
+    std::vector<int> outputs;  // the register that ends at each wanted position
+};
+
+RegisterNetwork specialise(std::vector<int> registerAt, const std::vector<Comparator>& network,
+                           const std::vector<int>& wanted) {
+    std::vector<Comparator> emitted;
+    for (auto [i, j] : network) {
+        const int a = registerAt[static_cast<std::size_t>(i)], b = registerAt[static_cast<std::size_t>(j)];
+        if (a < 0) continue;  // a zero below: nothing moves
+        if (b < 0) {          // a value above a zero: they swap places
+            registerAt[static_cast<std::size_t>(j)] = a;
+            registerAt[static_cast<std::size_t>(i)] = -1;
+            continue;
+        }
+        emitted.emplace_back(a, b);
     }
-    std::reverse(kept.begin(), kept.end());
-    net.comparators = std::move(kept);
+    RegisterNetwork net;
+    std::vector<bool> needed(registerAt.size() + 64, false);
+    for (int w : wanted) {
+        net.outputs.push_back(registerAt[static_cast<std::size_t>(w)]);
+        needed[static_cast<std::size_t>(registerAt[static_cast<std::size_t>(w)])] = true;
+    }
+    for (auto it = emitted.rbegin(); it != emitted.rend(); ++it) {
+        if (!needed[static_cast<std::size_t>(it->first)] && !needed[static_cast<std::size_t>(it->second)]) continue;
+        needed[static_cast<std::size_t>(it->first)] = needed[static_cast<std::size_t>(it->second)] = true;
+        net.comparators.push_back(*it);
+    }
+    std::reverse(net.comparators.begin(), net.comparators.end());
     return net;
 }
 
-const SelectionNetwork& networkFor(int radius) {
-    static const SelectionNetwork nets[3] = {makeNetwork(9), makeNetwork(25), makeNetwork(49)};
+// The columns of the window are sorted first (each sorted column serves the
+// 2r + 1 windows it belongs to), then merged as far as the minimum, the
+// median and the maximum need.
+struct MedianNetwork {
+    int n = 0;
+    RegisterNetwork column;  // sorts n values; outputs: the k-th smallest, k = 0..n-1
+    RegisterNetwork window;  // registers c * n + k: k-th smallest of column c; outputs min, median, max
+};
+
+MedianNetwork makeNetwork(int r) {
+    MedianNetwork m;
+    m.n = 2 * r + 1;
+    const int n = m.n;
+    const int block = n <= 4 ? 4 : 8;
+    std::vector<int> at(static_cast<std::size_t>(block), -1);
+    std::vector<int> sorted;
+    for (int k = 0; k < n; ++k) {
+        at[static_cast<std::size_t>(block - n + k)] = k;
+        sorted.push_back(block - n + k);
+    }
+    m.column = specialise(at, batcher(block, 1), sorted);
+
+    int size = block;
+    while (size < block * n) size <<= 1;
+    std::vector<int> windowAt(static_cast<std::size_t>(size), -1);
+    for (int c = 0; c < n; ++c)
+        for (int k = 0; k < n; ++k) windowAt[static_cast<std::size_t>(c * block + block - n + k)] = c * n + k;
+    const int zeros = size - n * n;
+    m.window = specialise(windowAt, batcher(size, block), {zeros, zeros + n * n / 2, size - 1});
+    return m;
+}
+
+const MedianNetwork& networkFor(int radius) {
+    static const MedianNetwork nets[3] = {makeNetwork(1), makeNetwork(2), makeNetwork(3)};
     return nets[radius - 1];
+}
+
+void compareExchange(std::uint16_t* __restrict a, std::uint16_t* __restrict b, int count) {
+    for (int x = 0; x < count; ++x) {
+        const std::uint16_t lo = std::min(a[x], b[x]);
+        const std::uint16_t hi = std::max(a[x], b[x]);
+        a[x] = lo;
+        b[x] = hi;
+    }
 }
 
 }  // namespace
@@ -69,47 +121,38 @@ void adaptiveMedian(Workspace& ws, int r, int powerTenths) {
     copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
     const std::uint16_t* src = ws.images.rawFrameBuffer.data();
     std::uint16_t* dst = ws.images.filterScratchBuffer.data();
-    const SelectionNetwork& net = networkFor(r);
-    const int n = 2 * r + 1;
+    const MedianNetwork& net = networkFor(r);
+    const int n = net.n;
     const double f = powerTenths * 0.1;
     const int firstRow = hasLabelMarker(ws) ? 10 : 0;
     const int cols = W - 2 * r;
 
-    alignas(32) std::uint16_t v[64][kLanes];
-    for (int i = 0; i < net.padding; ++i) std::fill(v[i], v[i] + kLanes, 0);
+    // One row of sorted columns, and the n x n registers of one row of windows.
+    std::vector<std::uint16_t> columns(static_cast<std::size_t>(n * W));
+    std::vector<std::uint16_t> regs(static_cast<std::size_t>(n * n * W));
+    auto column = [&](int k) { return columns.data() + static_cast<std::ptrdiff_t>(k) * W; };
+    auto reg = [&](int k) { return regs.data() + static_cast<std::ptrdiff_t>(k) * W; };
 
     for (int y = firstRow + r; y < kFullHeight - r; ++y) {
-        for (int start = 0; start < cols; start += kLanes) {
-            // The last group of a row overlaps the one before; the work is
-            // the same, since every result reads only the unfiltered image.
-            const int x0 = r + std::min(start, cols - kLanes);
-            int k = net.padding;
-            for (int dy = -r; dy <= r; ++dy) {
-                const std::uint16_t* row = src + static_cast<std::ptrdiff_t>(y + dy) * W + x0 - r;
-                for (int dx = 0; dx < n; ++dx, ++k)
-                    for (int l = 0; l < kLanes; ++l) v[k][l] = row[dx + l];
-            }
-            for (const auto& [a, b] : net.comparators) {
-                std::uint16_t* pa = v[a];
-                std::uint16_t* pb = v[b];
-                for (int l = 0; l < kLanes; ++l) {
-                    const std::uint16_t lo = std::min(pa[l], pb[l]);
-                    const std::uint16_t hi = std::max(pa[l], pb[l]);
-                    pa[l] = lo;
-                    pb[l] = hi;
-                }
-            }
-            const std::uint16_t* in = src + static_cast<std::ptrdiff_t>(y) * W + x0;
-            std::uint16_t* out = dst + static_cast<std::ptrdiff_t>(y) * W + x0;
-            for (int l = 0; l < kLanes; ++l) {
-                // The minimum search starts at 65,000.
-                const int minimum = std::min<int>(65000, v[net.minIndex][l]);
-                const int maximum = v[net.maxIndex][l];
-                const int median = v[net.medianIndex][l];
-                const int threshold = static_cast<int>((maximum - minimum) * f);
-                const int diff = median - in[l];
-                if ((diff < 0 ? -diff : diff) > threshold) out[l] = static_cast<std::uint16_t>(median);
-            }
+        for (int k = 0; k < n; ++k) std::copy_n(src + static_cast<std::ptrdiff_t>(y - r + k) * W, W, column(k));
+        for (auto [a, b] : net.column.comparators) compareExchange(column(a), column(b), W);
+        // Register c * n + k of the window at x: the k-th smallest of column x - r + c.
+        for (int c = 0; c < n; ++c)
+            for (int k = 0; k < n; ++k)
+                std::copy_n(column(net.column.outputs[static_cast<std::size_t>(k)]) + c, cols, reg(c * n + k));
+        for (auto [a, b] : net.window.comparators) compareExchange(reg(a), reg(b), cols);
+
+        const std::uint16_t* lowest = reg(net.window.outputs[0]);
+        const std::uint16_t* middle = reg(net.window.outputs[1]);
+        const std::uint16_t* highest = reg(net.window.outputs[2]);
+        const std::uint16_t* in = src + static_cast<std::ptrdiff_t>(y) * W + r;
+        std::uint16_t* out = dst + static_cast<std::ptrdiff_t>(y) * W + r;
+        for (int x = 0; x < cols; ++x) {
+            // The minimum search starts at 65,000.
+            const int minimum = std::min<int>(65000, lowest[x]);
+            const int threshold = static_cast<int>((highest[x] - minimum) * f);
+            const int diff = middle[x] - in[x];
+            if ((diff < 0 ? -diff : diff) > threshold) out[x] = middle[x];
         }
     }
     copyFrame(ws.images.filterScratchBuffer, ws.images.rawFrameBuffer);

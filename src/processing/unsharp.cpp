@@ -7,6 +7,10 @@
 #include "processing/history.h"
 #include "processing/undo.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
 namespace vesperin {
 
 void unsharpMask(Workspace& ws, int r, int power) {
@@ -18,10 +22,14 @@ void unsharpMask(Workspace& ws, int r, int power) {
     std::uint16_t* dst = ws.images.filterScratchBuffer.data();
     const int firstRow = hasLabelMarker(ws) ? 10 : 0;
     const int n = 2 * r + 1;
-    const std::int64_t area = static_cast<std::int64_t>(n) * n;
+    // trunc(sum / area) of whole sums: (sum + 0.5) / area stays at least 0.5 / area away
+    // from a whole number, far more than the rounding of the multiply.
+    const double inverse = 1.0 / (static_cast<double>(n) * n);
 
-    // Column sums over the band of 2r + 1 rows, moved down one row at a time.
+    // Column sums over the band of 2r + 1 rows, moved down one row at a time;
+    // the box sums of a row are differences of their running total.
     std::int32_t column[W];
+    std::int32_t total[W + 1];
     const int startY = firstRow + r;
     if (startY < 579 - r) {
         std::fill(column, column + W, 0);
@@ -34,17 +42,16 @@ void unsharpMask(Workspace& ws, int r, int power) {
             const std::uint16_t* sub = src + static_cast<std::ptrdiff_t>(y - r - 1) * W;
             for (int x = 0; x < W; ++x) column[x] += add[x] - sub[x];
         }
-        std::int64_t sum = 0;
-        for (int c = 0; c <= 2 * r; ++c) sum += column[c];
+        total[0] = 0;
+        for (int x = 0; x < W; ++x) total[x + 1] = total[x] + column[x];
         const std::uint16_t* in = src + static_cast<std::ptrdiff_t>(y) * W;
         std::uint16_t* out = dst + static_cast<std::ptrdiff_t>(y) * W;
         for (int x = r; x < W - r; ++x) {
-            // The sums are whole numbers, so integer division is the truncated mean.
-            const std::int64_t mean = sum / area;
-            const std::int64_t p = in[x];
-            const std::int64_t v = p + (p - mean) * power;
+            const std::int32_t sum = total[x + r + 1] - total[x - r];
+            const std::int32_t mean = static_cast<std::int32_t>((sum + 0.5) * inverse);
+            const std::int32_t p = in[x];
+            const std::int32_t v = p + (p - mean) * power;
             out[x] = static_cast<std::uint16_t>(v > 65280 ? 65535 : (v < 0 ? 0 : v));
-            if (x + r + 1 < W) sum += column[x + r + 1] - column[x - r];
         }
     }
     copyFrame(ws.images.filterScratchBuffer, ws.images.rawFrameBuffer);

@@ -1,0 +1,239 @@
+// Every processing operation on a full 752 x 580 star-field frame, and in the
+// same run the nearest OpenCV routine (when OpenCV is installed), so that each
+// can be read as a ratio to its counterpart.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "core/display_pipeline.h"
+#include "core/system_platform.h"
+#include "core/paths.h"
+#include "guiding/find_centre.h"
+#include "processing/colour_overload.h"
+#include "processing/contrast_stretch.h"
+#include "processing/convolution.h"
+#include "processing/histogram.h"
+#include "processing/label.h"
+#include "processing/median.h"
+#include "processing/merge.h"
+#include "processing/multi_exposure.h"
+#include "processing/second_image.h"
+#include "processing/smoothing.h"
+#include "processing/stretch_tables.h"
+#include "processing/unsharp.h"
+
+#ifdef VESPERIN_HAVE_OPENCV
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
+#endif
+
+using namespace vesperin;
+
+namespace {
+
+class NullMessenger : public Messenger {
+public:
+    int show(const MessageBoxRequest&) override { return 1; }
+};
+
+// One workspace for the whole run, with a star field: background, noise,
+// a few hundred stars, one saturated.
+struct Bench {
+    VirtualClock clock;
+    NoEvents events;
+    CountingBeeper beeper;
+    NullMessenger messenger;
+    RootPaths paths{"/tmp"};
+    Workspace ws{Platform{clock, events, beeper, messenger, paths}};
+    Plane16 field = Plane16(kFrameElements, 0);
+
+    Bench() {
+        std::mt19937 gen(42);
+        std::normal_distribution<double> noise(0.0, 60.0);
+        std::vector<double> image(kFullPixels, 0.0);
+        for (std::size_t i = 0; i < kFullPixels; ++i) image[i] = 3000.0 + 400.0 * (i % 752) / 752.0 + noise(gen);
+        std::uniform_real_distribution<double> ux(20, 732), uy(20, 560), peak(500, 40000);
+        for (int s = 0; s < 300; ++s) {
+            const double cx = s == 0 ? 376.0 : ux(gen), cy = s == 0 ? 290.0 : uy(gen), p = s == 0 ? 90000.0 : peak(gen);
+            for (int y = static_cast<int>(cy) - 8; y <= static_cast<int>(cy) + 8; ++y)
+                for (int x = static_cast<int>(cx) - 8; x <= static_cast<int>(cx) + 8; ++x)
+                    image[static_cast<std::size_t>(x + 752 * y)] += p * std::exp(-((x - cx) * (x - cx) + (y - cy) * (y - cy)) / 5.0);
+        }
+        for (std::size_t i = 0; i < kFullPixels; ++i) field[i] = static_cast<std::uint16_t>(std::clamp(image[i], 0.0, 65535.0));
+        for (std::size_t c = 0; c < 3; ++c)
+            for (std::size_t i = 0; i < kFullPixels; ++i)
+                ws.images.colourPlanes[c][i] = static_cast<std::uint16_t>(field[i] * (c + 2) / 4);
+        ws.image.colourImage = true;
+        restore();
+    }
+    void restore() { std::memcpy(ws.images.rawFrameBuffer.data(), field.data(), kFullPixels * 2); }
+};
+
+Bench& bench() {
+    static Bench b;
+    return b;
+}
+
+// Runs `op` on a fresh copy of the star field each iteration; the copy is not timed.
+template <typename F>
+void onField(benchmark::State& state, F op) {
+    Bench& b = bench();
+    for (auto _ : state) {
+        state.PauseTiming();
+        b.restore();
+        b.ws.image.processingHistory = {};
+        state.ResumeTiming();
+        op(b.ws);
+        benchmark::DoNotOptimize(b.ws.images.rawFrameBuffer.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFullPixels) * 2);
+}
+
+NoProgress none;
+
+void BM_StretchPass(benchmark::State& s) {
+    fillSineStretch(bench().ws.images.stretchLookupTable);
+    onField(s, [](Workspace& ws) { contrastStretchPass(ws, none); });
+}
+void BM_NormalStretch(benchmark::State& s) { onField(s, [](Workspace& ws) { normalStretch(ws, 10, 200, none); }); }
+void BM_LogStretch(benchmark::State& s) { onField(s, [](Workspace& ws) { logStretch(ws, none); }); }
+void BM_RemoveBackground(benchmark::State& s) {
+    bench().ws.display.displayBlackLevel = 12;
+    onField(s, [](Workspace& ws) { removeBackground(ws, none); });
+}
+void BM_LowPass3x3(benchmark::State& s) { onField(s, lowPassSmoother); }
+void BM_HighPassLow3x3(benchmark::State& s) { onField(s, highPassLowPower); }
+void BM_Gaussian5x5(benchmark::State& s) { onField(s, gaussianSmoother); }
+void BM_HighPassHigh5x5(benchmark::State& s) { onField(s, highPassHighPower); }
+void BM_SmootherSharper5x5(benchmark::State& s) { onField(s, smootherSharper); }
+void BM_BasRelief5x5(benchmark::State& s) { onField(s, basRelief); }
+void BM_Unsharp(benchmark::State& s) {
+    const int r = static_cast<int>(s.range(0));
+    onField(s, [r](Workspace& ws) { unsharpMask(ws, r, 2); });
+}
+void BM_Median(benchmark::State& s) {
+    const int r = static_cast<int>(s.range(0));
+    onField(s, [r](Workspace& ws) { adaptiveMedian(ws, r, 6); });
+}
+void BM_VerticalSmoothing(benchmark::State& s) {
+    VerticalSmoothingState v;
+    onField(s, [&v](Workspace& ws) { verticalSmoothing(ws, v); });
+}
+void BM_GradientRemoval(benchmark::State& s) { onField(s, gradientRemoval); }
+void BM_ColourOverload(benchmark::State& s) { onField(s, colourOverloadSmoothing); }
+void BM_LowPassColour(benchmark::State& s) { onField(s, [](Workspace& ws) { lowPassColour(ws); }); }
+void BM_DarkSubtract(benchmark::State& s) {
+    std::fill(bench().ws.images.filterScratchBuffer.begin(), bench().ws.images.filterScratchBuffer.end(), 900);
+    onField(s, subtractDarkFrame);
+}
+void BM_FlatField(benchmark::State& s) {
+    std::fill(bench().ws.images.filterScratchBuffer.begin(), bench().ws.images.filterScratchBuffer.end(), 20000);
+    onField(s, [](Workspace& ws) { applyFlatField(ws, none); });
+}
+void BM_MergeCombine(benchmark::State& s) {
+    onField(s, [](Workspace& ws) {
+        copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
+        ws.image.colourImage = false;
+        combineMergedImages(ws, 100, 100, 104, 98, true);
+        ws.image.colourImage = true;
+    });
+}
+void BM_Label(benchmark::State& s) { onField(s, [](Workspace& ws) { burnLabel(ws, "                  M42 Orion Nebula  21:05:09 UT 03-02-2026 "); }); }
+void BM_Histogram(benchmark::State& s) {
+    onField(s, [](Workspace& ws) { benchmark::DoNotOptimize(imageHistogram(ws)); });
+}
+void BM_MainFindCentre(benchmark::State& s) {
+    GuideStarState stars;
+    onField(s, [&stars](Workspace& ws) { mainFindCentre(ws, stars, 376, 290, ws.images.rawFrameBuffer.data(), 15); });
+}
+void BM_CombineOnStar(benchmark::State& s) {
+    onField(s, [](Workspace& ws) {
+        StarAlignState align{376, 290, 40000};
+        GuideStarState stars;
+        copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
+        combineOnStar(ws, align, stars, RunOptions{true, 4}, 0, 0);
+    });
+}
+void BM_CombineOnProfiles(benchmark::State& s) {
+    onField(s, [](Workspace& ws) {
+        ProfileAlignState align;
+        align.referenceLevel = 3000;
+        copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
+        combineOnProfiles(ws, align, RunOptions{});
+    });
+}
+void BM_Memcpy(benchmark::State& s) {
+    Bench& b = bench();
+    for (auto _ : s) {
+        std::memcpy(b.ws.images.undoBuffer.data(), b.field.data(), kFullPixels * 2);
+        benchmark::DoNotOptimize(b.ws.images.undoBuffer.data());
+    }
+    s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations()) * static_cast<std::int64_t>(kFullPixels) * 2);
+}
+void BM_PlainLut16(benchmark::State& s) {
+    Bench& b = bench();
+    std::vector<std::uint16_t> lut(65536);
+    for (int i = 0; i < 65536; ++i) lut[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(65535 - i);
+    for (auto _ : s) {
+        const std::uint16_t* in = b.field.data();
+        std::uint16_t* out = b.ws.images.undoBuffer.data();
+        for (std::size_t i = 0; i < kFullPixels; ++i) out[i] = lut[in[i]];
+        benchmark::DoNotOptimize(out);
+    }
+    s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations()) * static_cast<std::int64_t>(kFullPixels) * 2);
+}
+
+#ifdef VESPERIN_HAVE_OPENCV
+cv::Mat fieldMat() { return cv::Mat(kFullHeight, kFullWidth, CV_16U, bench().field.data()); }
+
+void BM_CvMedianBlur(benchmark::State& s) {
+    cv::Mat in = fieldMat(), out;
+    for (auto _ : s) cv::medianBlur(in, out, static_cast<int>(s.range(0)));
+}
+void BM_CvFilter2D(benchmark::State& s) {
+    const int k = static_cast<int>(s.range(0));
+    cv::Mat in = fieldMat(), out;
+    cv::Mat kernel = cv::Mat::ones(k, k, CV_32F) / static_cast<float>(k * k);
+    for (auto _ : s) cv::filter2D(in, out, -1, kernel);
+}
+void BM_CvBoxFilter7(benchmark::State& s) {
+    cv::Mat in = fieldMat(), out;
+    for (auto _ : s) cv::boxFilter(in, out, -1, cv::Size(7, 7));
+}
+BENCHMARK(BM_CvMedianBlur)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CvFilter2D)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CvBoxFilter7)->Unit(benchmark::kMicrosecond);
+#endif
+
+}  // namespace
+
+BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainLut16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StretchPass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NormalStretch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LogStretch)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RemoveBackground)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LowPass3x3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HighPassLow3x3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Gaussian5x5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HighPassHigh5x5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SmootherSharper5x5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BasRelief5x5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Unsharp)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Median)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_VerticalSmoothing)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GradientRemoval)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColourOverload)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LowPassColour)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DarkSubtract)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FlatField)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MergeCombine)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Label)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Histogram)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MainFindCentre)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombineOnStar)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CombineOnProfiles)->Unit(benchmark::kMicrosecond);
