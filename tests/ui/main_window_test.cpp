@@ -16,6 +16,7 @@
 #include "ui/app.h"
 #include "ui/menu_table.h"
 #include "ui/program_defaults_dialog.h"
+#include "ui/small_dialogs.h"
 
 using namespace vesperin;
 using namespace vesperin::ui;
@@ -229,6 +230,27 @@ private slots:
         QApplication::processEvents();
         QImage inside = frame->view()->viewport()->grab().toImage();
         QCOMPARE(QColor(inside.pixel(inside.width() - 2, 10)), QColor(120, 40, 40));
+    }
+
+    void smallDialogs() {
+        AboutDialog about(frame.get());
+        QCOMPARE(about.windowTitle(), QString("Help About ZAVUZOZUD"));
+        QStringList texts;
+        for (QLabel* l : about.findChildren<QLabel*>()) texts << l->text();
+        QVERIFY(texts.contains("Version   -   1.2"));
+        TDeleteDialog del("/tmp/m31.fit", frame.get());
+        QCOMPARE(del.windowTitle(), QString("Delete Selected File"));
+        texts.clear();
+        for (QLabel* l : del.findChildren<QLabel*>()) texts << l->text();
+        QCOMPARE(texts, (QStringList{"Delete the following File?", "/tmp/m31.fit"}));
+    }
+
+    void exitRunsTheExitHooks() {
+        int closed = 0;
+        frame->addExitHook([&closed] { ++closed; });
+        frame->sendCommand(24310);
+        QCOMPARE(closed, 1);
+        QVERIFY(!frame->isVisible());
     }
 };
 
