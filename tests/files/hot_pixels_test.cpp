@@ -143,3 +143,38 @@ TEST_F(HotPixelTest, MapNameRules) {
 
 }  // namespace
 }  // namespace vesperin::testing
+
+#include "files/hot_pixel_dialog_model.h"
+
+namespace vesperin::testing {
+namespace {
+
+TEST_F(HotPixelTest, DialogRecountsOnEveryScrollAction) {
+    raw()[100 + 752 * 100] = 30000;
+    raw()[200 + 752 * 100] = 30050;
+    HotPixelDialogModel m(ws(), files.hotPixels);
+    m.thumb(30050);
+    EXPECT_EQ(m.found(), 1u);
+    m.lineUp();
+    EXPECT_EQ(m.threshold(), 30049);
+    EXPECT_EQ(m.found(), 1u);
+    m.pageUp();
+    EXPECT_EQ(m.found(), 2u);
+    m.thumb(65535);
+    m.lineDown();
+    m.pageDown();
+    EXPECT_EQ(m.threshold(), 65535);
+    EXPECT_EQ(m.found(), 0u);
+    m.thumb(5050);
+    m.pageUp();  // only above 5,100
+    EXPECT_EQ(m.threshold(), 5050);
+    m.thumb(1);
+    EXPECT_EQ(m.threshold(), 5000);
+    m.lineUp();
+    EXPECT_EQ(m.threshold(), 5000);
+    EXPECT_EQ(m.found(), 2u);
+    EXPECT_EQ(m.fileNameText(), "c:\\AUTOSAVE\\Zeduredov_IRE.HPM");
+}
+
+}  // namespace
+}  // namespace vesperin::testing
