@@ -5,6 +5,7 @@
 #include "core/display_state.h"
 #include "core/image_model.h"
 #include "core/platform.h"
+#include "core/run_flags.h"
 #include "core/settings_record.h"
 
 namespace vesperin {
@@ -20,6 +21,7 @@ struct Workspace {
     ImageGeometry geometry;
     SettingsRecord settings;
     DisplayState display;
+    RunFlags runFlags;
 };
 
 // `set geometry`: the geometry record from the readout mode.

@@ -28,6 +28,9 @@ public:
     void sendCommand(int) override {}
     void setBusy(bool) override {}
     void setPickHandler(ClickHandler) override {}
+    void setGuideCross(bool, int, int) override {}
+    bool simulator() const override { return false; }
+    void addExitHook(std::function<void()>) override {}
     int refreshes = 0;
 
 private:
