@@ -89,7 +89,7 @@ int runConvert(const Args& args) {
         target = targetForExtension(args.positional[1]);
         fitsAsLoaded = !target;
     }
-    if (!ctx.loadSettings()) return 1;
+    ctx.loadSettings();  // a failure is reported; the defaults then stand, as in the program
     Workspace& ws = ctx.workspace();
     FilesState files;
     if (!loadImageForCli(ctx, files, args.positional[0])) return 1;
@@ -118,7 +118,7 @@ int runHotPixels(const Args& args) {
                   << kHotPixelThresholdMax << "\n";
         return 2;
     }
-    if (!ctx.loadSettings()) return 1;
+    ctx.loadSettings();  // a failure is reported; the defaults then stand, as in the program
     Workspace& ws = ctx.workspace();
     FilesState files;
     if (!loadImageForCli(ctx, files, args.positional[0])) return 1;

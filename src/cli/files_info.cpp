@@ -22,7 +22,7 @@ int runInfo(const Args& args) {
         ctx.err() << "usage: vesperin-cli info FILE [--root DIR]\n";
         return 2;
     }
-    if (!ctx.loadSettings()) return 1;
+    ctx.loadSettings();  // a failure is reported; the defaults then stand, as in the program
     const std::string& path = args.positional[0];
     FilesState files;
     Workspace& ws = ctx.workspace();

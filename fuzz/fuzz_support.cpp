@@ -1,0 +1,37 @@
+#include "fuzz_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace vesperin::fuzz {
+
+FuzzWorld::FuzzWorld() {
+    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::string pattern = (base / "vesperin-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    root_ = pattern;
+    std::filesystem::create_directories(root_ / "autosave");
+    paths_ = std::make_unique<RootPaths>(root_);
+    workspace_ = std::make_unique<Workspace>(Platform{clock_, events_, beeper_, messenger_, *paths_});
+}
+
+FuzzWorld::~FuzzWorld() {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+}
+
+std::filesystem::path FuzzWorld::put(const std::string& name, const std::uint8_t* data, std::size_t size) {
+    const auto path = root_ / name;
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    return path;
+}
+
+FuzzWorld& world() {
+    static FuzzWorld instance;
+    return instance;
+}
+
+}  // namespace vesperin::fuzz

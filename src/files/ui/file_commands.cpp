@@ -1,0 +1,137 @@
+#include "files/ui/file_commands.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QStringList>
+#include <ctime>
+
+#include "core/messages.h"
+#include "core/settings_file.h"
+#include "files/fits_commands.h"
+#include "files/hot_pixel_dialog_model.h"
+#include "files/hot_pixels.h"
+#include "files/image_save.h"
+#include "files/raw_file.h"
+#include "files/ui/fits_details_dialog.h"
+#include "files/ui/hot_pixel_dialog.h"
+#include "files/ui/quick_save_window.h"
+
+namespace vesperin::ui {
+
+namespace {
+
+struct Session {
+    AppContext& app;
+    std::shared_ptr<FilesState> files;
+    QString currentDirectory = QDir::currentPath();
+};
+
+QStringList nameFilters(const std::string& filter) {
+    QStringList list;
+    for (const std::string& f : qtNameFilters(filter)) list << QString::fromStdString(f);
+    return list;
+}
+
+// A Qt file dialog with the system's filters, the remembered filter index and
+// the proposed name; returns the chosen file or an empty path.
+std::filesystem::path runFileDialog(Session& s, const FileDialogSpec& spec, bool save) {
+    QFileDialog dialog(s.app.window(), save ? "Save" : "Open", s.currentDirectory);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    const QStringList filters = nameFilters(spec.filter);
+    dialog.setNameFilters(filters);
+    if (spec.filterIndex >= 1 && spec.filterIndex <= filters.size()) dialog.selectNameFilter(filters[spec.filterIndex - 1]);
+    if (!spec.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
+    if (!spec.proposedName.empty()) dialog.selectFile(QString::fromStdString(spec.proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    std::filesystem::path chosen = dialog.selectedFiles().first().toStdString();
+    s.currentDirectory = QString::fromStdString(chosen.parent_path().string());
+    return withDefaultExtension(chosen, spec.defaultExtension);
+}
+
+void open(Session& s) {
+    Workspace& ws = s.app.workspace();
+    const std::filesystem::path path = runFileDialog(s, openDialogSpec(*s.files), false);
+    if (path.empty()) return;
+    s.files->rememberedKind = rememberedKindFor("", path.filename().string());
+    if (s.files->mergeActive) {
+        // The image so far goes to the merge dialog's second buffer first.
+        copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
+    }
+    s.app.setBusy(true);
+    loadImageFile(ws, *s.files, path, ws.images.rawFrameBuffer);
+    s.app.refreshDisplay();
+    takeUndoCopy(ws);
+    s.app.setBusy(false);
+}
+
+bool fitsDetails(Session& s) {
+    Workspace& ws = s.app.workspace();
+    FitsDetailsModel model(ws, s.files->fits);
+    TFITSDialog dialog(model, s.app.window());
+    if (dialog.exec() != QDialog::Accepted) return false;
+    model.apply(ws, s.files->fits);
+    return true;
+}
+
+void save(Session& s, SaveMode mode) {
+    Workspace& ws = s.app.workspace();
+    const std::filesystem::path path = runFileDialog(s, saveDialogSpec(mode, *s.files), true);
+    if (path.empty()) return;
+    s.app.setBusy(true);
+    saveImageFile(ws, *s.files, mode, path);
+    s.app.setBusy(false);
+    s.app.refreshDisplay();  // the window title shows the new name
+}
+
+void quickSave(Session& s) {
+    Workspace& ws = s.app.workspace();
+    QuickSaveWindow window(QString::fromStdString(quickSaveMessage(ws, *s.files)), s.app.window());
+    window.show();
+    QApplication::processEvents();
+    quickSaveFits(ws, *s.files);
+    ws.platform.clock.sleepMs(50);
+    window.close();
+}
+
+void createHotPixelMap(Session& s) {
+    Workspace& ws = s.app.workspace();
+    HotPixelDialogModel model(ws, s.files->hotPixels);
+    THPMDialog dialog(model, s.app.window());
+    if (dialog.exec() == QDialog::Accepted) model.save();
+}
+
+}  // namespace
+
+std::shared_ptr<FilesState> registerFileCommands(CommandMap& commands, AppContext& app,
+                                                 std::shared_ptr<FilesState> state) {
+    auto s = std::make_shared<Session>(Session{app, state ? state : std::make_shared<FilesState>()});
+    commands.set(kCmdOpen, [s] { open(*s); });
+    commands.set(kCmdLoadHotPixelMap, [s] { open(*s); });
+    commands.set(kCmdSave, [s] { save(*s, SaveMode::Raw); });
+    commands.set(kCmdSaveTiff, [s] { save(*s, SaveMode::Tiff); });
+    commands.set(kCmdSaveFlat, [s] { save(*s, SaveMode::Flat); });
+    commands.set(kCmdSaveFits, [s] {
+        fillEmptyDate(s->files->fits, std::time(nullptr));
+        if (fitsDetails(*s)) save(*s, SaveMode::Fits);
+    });
+    commands.set(kCmdQuickSaveFits, [s] { quickSave(*s); });
+    commands.set(kCmdAutoSaveFitsText, [s] {
+        Workspace& ws = s->app.workspace();
+        if (loadSettings(ws.settings, ws.platform) != SettingsResult::Ok) showMessage(ws.platform.messenger, 27);
+        if (fitsDetails(*s) && saveSettings(ws.settings, ws.platform) != SettingsResult::Ok)
+            showMessage(ws.platform.messenger, 28);
+    });
+    commands.set(kCmdFitsDetails, [s] { fitsDetails(*s); });
+    commands.set(kCmdCreateHotPixelMap, [s] { createHotPixelMap(*s); });
+    commands.set(kCmdApplyHotPixelMap, [s] {
+        if (applyHotPixelMap(s->app.workspace(), s->files->hotPixels) == HotPixelApplyResult::Applied)
+            s->app.refreshDisplay();
+    });
+    return s->files;
+}
+
+void registerFileCommands(CommandMap& commands, AppContext& app) { registerFileCommands(commands, app, nullptr); }
+
+}  // namespace vesperin::ui
