@@ -55,7 +55,9 @@ std::string PowerLawModel::text() const {
 }
 
 void PowerLawModel::scroll(ScrollAction a) {
-    if (a.kind == ScrollKind::LineLeft && tenths_ > 2) --tenths_;
+    // Held in tenths, so that 1.0 is exactly 1.0 again after any steps; the
+    // range 0.1..3.0 is what stepping a real number by 0.1 from 1.0 reaches.
+    if (a.kind == ScrollKind::LineLeft && tenths_ > 1) --tenths_;
     if (a.kind == ScrollKind::LineRight && tenths_ < 30) ++tenths_;
 }
 
