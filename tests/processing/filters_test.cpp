@@ -175,7 +175,9 @@ TEST_F(FiltersTest, HighPassHighPowerOnOneBrightPixel) {
     EXPECT_EQ(px(300, 300), 65535);
     for (int dy = -2; dy <= 2; ++dy)
         for (int dx = -2; dx <= 2; ++dx)
-            if (dx || dy) EXPECT_EQ(px(300 + dx, 300 + dy), 0);
+            if (dx || dy) {
+                EXPECT_EQ(px(300 + dx, 300 + dy), 0);
+            }
 }
 
 TEST_F(FiltersTest, LabelledImagesStartFilteringTenRowsFurtherDown) {
@@ -273,6 +275,20 @@ TEST_F(FiltersTest, ColourOverloadSmoothsASaturatedRunAndUndoRestoresEverything)
     undoLastFilter(ws);
     EXPECT_EQ(snapshot(), lum);
     EXPECT_EQ(ws.images.colourPlanes, planes);
+}
+
+TEST_F(FiltersTest, ColourOverloadEasesASaturatedPixelIntoItsNeighbour) {
+    ws.image.colourImage = true;
+    fill(30000);
+    for (auto& p : ws.images.colourPlanes) std::fill(p.begin(), p.end(), 20000);
+    px(300, 200) = 65535;
+    for (auto& p : ws.images.colourPlanes) p[static_cast<std::size_t>(300 + 752 * 200)] = 65535;
+    colourOverloadSmoothing(ws);
+    // Colours: the mean of the five left and five right neighbours. Luminance:
+    // down by (3 x (65,535 - 30,000), kept to 16 bits) / 6 = 41,069 / 6.
+    EXPECT_EQ(px(300, 200), 65535 - 41069 / 6);
+    EXPECT_EQ(px(301, 200), 30000);
+    for (auto& p : ws.images.colourPlanes) EXPECT_EQ(p[static_cast<std::size_t>(300 + 752 * 200)], 20000);
 }
 
 }  // namespace vesperin::testing

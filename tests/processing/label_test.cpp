@@ -24,7 +24,9 @@ TEST(LabelFont, EveryCharacterOfTheSetHasItsOwnGlyph) {
         const Glyph* g = labelGlyph(c);
         ASSERT_NE(g, nullptr) << c;
         EXPECT_TRUE(seen.insert(*g).second) << "glyph of '" << c << "' repeats another";
-        if (c != ' ') EXPECT_NE(*g, Glyph{}) << c;
+        if (c != ' ') {
+            EXPECT_NE(*g, Glyph{}) << c;
+        }
     }
     EXPECT_EQ(labelGlyph('.'), nullptr);
     EXPECT_EQ(labelGlyph('#'), nullptr);

@@ -38,6 +38,7 @@ namespace {
 
 // What the processing commands keep between commands.
 struct Session {
+    Session(AppContext& a, std::shared_ptr<FilesState> f) : app(a), files(std::move(f)) {}
     AppContext& app;
     std::shared_ptr<FilesState> files;
     VerticalSmoothingState vertical;
@@ -269,7 +270,7 @@ void maxPaletteCommand(Session& s) {
 void registerProcessingCommands(CommandMap& commands, AppContext& app) { registerProcessingCommands(commands, app, nullptr); }
 
 void registerProcessingCommands(CommandMap& c, AppContext& app, std::shared_ptr<FilesState> files) {
-    auto s = std::make_shared<Session>(Session{app, std::move(files)});
+    auto s = std::make_shared<Session>(app, std::move(files));
     auto stretch = [s](StretchOutcome (*f)(Workspace&, Progress&)) { return [s, f] { runStretch(*s, f); }; };
     auto filter = [s](void (*f)(Workspace&)) { return [s, f] { runFilter(*s, f); }; };
 
