@@ -114,6 +114,40 @@ void compareExchange(std::uint16_t* __restrict a, std::uint16_t* __restrict b, i
     }
 }
 
+inline std::uint16_t min3(std::uint16_t a, std::uint16_t b, std::uint16_t c) { return std::min(std::min(a, b), c); }
+inline std::uint16_t max3(std::uint16_t a, std::uint16_t b, std::uint16_t c) { return std::max(std::max(a, b), c); }
+inline std::uint16_t med3(std::uint16_t a, std::uint16_t b, std::uint16_t c) {
+    return std::max(std::min(a, b), std::min(std::max(a, b), c));
+}
+
+// The 3 x 3 window needs no network: with each column sorted (lo <= mid <= hi),
+// the median is the median of (largest lo, median mid, smallest hi).
+void windowStatistics3(const std::uint16_t* lo, const std::uint16_t* mid, const std::uint16_t* hi, int cols,
+                       std::uint16_t* __restrict lowest, std::uint16_t* __restrict middle,
+                       std::uint16_t* __restrict highest) {
+    for (int x = 0; x < cols; ++x) {
+        lowest[x] = min3(lo[x], lo[x + 1], lo[x + 2]);
+        highest[x] = max3(hi[x], hi[x + 1], hi[x + 2]);
+        middle[x] = med3(max3(lo[x], lo[x + 1], lo[x + 2]), med3(mid[x], mid[x + 1], mid[x + 2]),
+                         min3(hi[x], hi[x + 1], hi[x + 2]));
+    }
+}
+
+// The adaptive rule: the median replaces the pixel when they differ by more
+// than trunc(range x power / 10), that is when 10 x |median - pixel| > range x power.
+void replaceWhereFar(const std::uint16_t* __restrict in, const std::uint16_t* __restrict lowest,
+                     const std::uint16_t* __restrict middle, const std::uint16_t* __restrict highest, int cols,
+                     int powerTenths, std::uint16_t* __restrict out) {
+    for (int x = 0; x < cols; ++x) {
+        // The minimum search starts at 65,000.
+        const std::int32_t minimum = std::min<std::int32_t>(65000, lowest[x]);
+        const std::int32_t range = highest[x] - minimum;
+        const std::int32_t diff = middle[x] - in[x];
+        const std::int32_t distance = diff < 0 ? -diff : diff;
+        out[x] = 10 * distance > range * powerTenths ? middle[x] : in[x];
+    }
+}
+
 }  // namespace
 
 void adaptiveMedian(Workspace& ws, int r, int powerTenths) {
@@ -123,7 +157,9 @@ void adaptiveMedian(Workspace& ws, int r, int powerTenths) {
     std::uint16_t* dst = ws.images.filterScratchBuffer.data();
     const MedianNetwork& net = networkFor(r);
     const int n = net.n;
-    const double f = powerTenths * 0.1;
+    // trunc((maximum - minimum) x (power x 0.1)) equals (maximum - minimum) x power / 10
+    // in whole numbers: power x 0.1 never falls below power / 10 for power 1..10
+    // (checked for every range in the tests), so the rule needs no real numbers.
     const int firstRow = hasLabelMarker(ws) ? 10 : 0;
     const int cols = W - 2 * r;
 
@@ -136,24 +172,25 @@ void adaptiveMedian(Workspace& ws, int r, int powerTenths) {
     for (int y = firstRow + r; y < kFullHeight - r; ++y) {
         for (int k = 0; k < n; ++k) std::copy_n(src + static_cast<std::ptrdiff_t>(y - r + k) * W, W, column(k));
         for (auto [a, b] : net.column.comparators) compareExchange(column(a), column(b), W);
-        // Register c * n + k of the window at x: the k-th smallest of column x - r + c.
-        for (int c = 0; c < n; ++c)
-            for (int k = 0; k < n; ++k)
-                std::copy_n(column(net.column.outputs[static_cast<std::size_t>(k)]) + c, cols, reg(c * n + k));
-        for (auto [a, b] : net.window.comparators) compareExchange(reg(a), reg(b), cols);
-
-        const std::uint16_t* lowest = reg(net.window.outputs[0]);
-        const std::uint16_t* middle = reg(net.window.outputs[1]);
-        const std::uint16_t* highest = reg(net.window.outputs[2]);
-        const std::uint16_t* in = src + static_cast<std::ptrdiff_t>(y) * W + r;
-        std::uint16_t* out = dst + static_cast<std::ptrdiff_t>(y) * W + r;
-        for (int x = 0; x < cols; ++x) {
-            // The minimum search starts at 65,000.
-            const int minimum = std::min<int>(65000, lowest[x]);
-            const int threshold = static_cast<int>((highest[x] - minimum) * f);
-            const int diff = middle[x] - in[x];
-            if ((diff < 0 ? -diff : diff) > threshold) out[x] = middle[x];
+        const std::uint16_t* lowest = reg(0);
+        const std::uint16_t* middle = reg(1);
+        const std::uint16_t* highest = reg(2);
+        if (r == 1) {
+            windowStatistics3(column(net.column.outputs[0]), column(net.column.outputs[1]),
+                              column(net.column.outputs[2]), cols, reg(0), reg(1), reg(2));
+        } else {
+            // Register c * n + k of the window at x: the k-th smallest of column x - r + c.
+            for (int c = 0; c < n; ++c)
+                for (int k = 0; k < n; ++k)
+                    std::copy_n(column(net.column.outputs[static_cast<std::size_t>(k)]) + c, cols, reg(c * n + k));
+            for (auto [a, b] : net.window.comparators) compareExchange(reg(a), reg(b), cols);
+            lowest = reg(net.window.outputs[0]);
+            middle = reg(net.window.outputs[1]);
+            highest = reg(net.window.outputs[2]);
         }
+        // The scratch row starts as a copy of the image row, so every pixel may be written.
+        replaceWhereFar(src + static_cast<std::ptrdiff_t>(y) * W + r, lowest, middle, highest, cols, powerTenths,
+                        dst + static_cast<std::ptrdiff_t>(y) * W + r);
     }
     copyFrame(ws.images.filterScratchBuffer, ws.images.rawFrameBuffer);
     char line[40];

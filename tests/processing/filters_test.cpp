@@ -124,6 +124,14 @@ TEST_F(FiltersTest, MedianIsTheValueOfThePartialSortForEveryRadius) {
         }
 }
 
+TEST(MedianThreshold, WholeNumberFormEqualsTheRealProduct) {
+    for (int tenths = 1; tenths <= 10; ++tenths) {
+        const double f = tenths * 0.1;
+        for (int range = 0; range <= 65535; ++range)
+            ASSERT_EQ(static_cast<int>(range * f), range * tenths / 10) << range << " " << tenths;
+    }
+}
+
 TEST_F(FiltersTest, MedianOfPowerOneChangesNothingButIsRecorded) {
     randomImage(5);
     const Plane16 before = snapshot();
