@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
 namespace vesperin {
 
 const char* const kHistogramHelpText =
@@ -12,9 +16,18 @@ const char* const kHistogramHelpText =
     "to the Histogram\n\nShort key - CTL+H";
 
 ImageHistogram imageHistogram(const Workspace& ws) {
-    ImageHistogram h{};
+    // Four tables counted side by side, so neighbouring equal pixels do not wait on each other.
+    std::array<ImageHistogram, 4> part{};
     const std::uint16_t* raw = ws.images.rawFrameBuffer.data();
-    for (std::size_t i = 7520; i < kFullPixels; ++i) ++h[raw[i] >> 8];
+    static_assert((kFullPixels - 7520) % 4 == 0, "the counted pixels come in fours");
+    for (std::size_t i = 7520; i < kFullPixels; i += 4) {
+        ++part[0][raw[i] >> 8];
+        ++part[1][raw[i + 1] >> 8];
+        ++part[2][raw[i + 2] >> 8];
+        ++part[3][raw[i + 3] >> 8];
+    }
+    ImageHistogram h{};
+    for (std::size_t b = 0; b < 256; ++b) h[b] = part[0][b] + part[1][b] + part[2][b] + part[3][b];
     return h;
 }
 

@@ -7,6 +7,10 @@
 #include "processing/contrast_stretch.h"
 #include "processing/history.h"
 
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
 namespace vesperin {
 
 int secondImageFilterFor(const std::string& title) {
@@ -25,8 +29,8 @@ void subtractDarkFrame(Workspace& ws) {
     const std::uint16_t* d = ws.images.filterScratchBuffer.data();
     for (std::size_t i = 0; i < kFullPixels; ++i) {
         const std::uint16_t v = p[i];
-        // Saturated stars stay white.
-        if (v < 65500) p[i] = v > d[i] ? static_cast<std::uint16_t>(v - d[i]) : 0;
+        const std::uint16_t less = v > d[i] ? static_cast<std::uint16_t>(v - d[i]) : 0;
+        p[i] = v >= 65500 ? v : less;  // saturated stars stay white
     }
     appendHistory(ws, "Dark Frame Subtracted");
 }
