@@ -7,7 +7,11 @@
 #include "core/platform.h"
 #include "core/settings_record.h"
 
+#include <memory>
+
 namespace vesperin {
+
+struct CameraSystem;  // camera/camera_system.h: the USB link and the camera state
 
 struct Workspace {
     explicit Workspace(Platform platform) : platform(platform) {}
@@ -20,6 +24,9 @@ struct Workspace {
     ImageGeometry geometry;
     SettingsRecord settings;
     DisplayState display;
+    // Made on first use by cameraSystem() (camera/camera_system.h); shared_ptr so
+    // that core needs no camera header to destroy it.
+    std::shared_ptr<CameraSystem> camera;
 };
 
 // `set geometry`: the geometry record from the readout mode.
