@@ -40,16 +40,20 @@ void reduceToDisplay(Workspace& ws) {
 }
 
 void scanDisplayRange(Workspace& ws) {
-    std::uint8_t maximum = 0, minimum = 255;
     const std::uint8_t* d = ws.images.displayBuffer.data();
     const std::size_t n = usedDisplayBytes(ws);
+    // Two branch-free passes that the compiler vectorises. The minimum of at
+    // least 1 is found as the minimum of v - 1 with 0 wrapping to 255.
+    std::uint8_t maximum = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        std::uint8_t v = d[i];
-        if (v < 253 && v > maximum) maximum = v;
-        if (v >= 1 && v < minimum) minimum = v;
+        const std::uint8_t v = d[i];
+        const auto keep = static_cast<std::uint8_t>(-static_cast<int>(v < 253));
+        maximum = std::max<std::uint8_t>(maximum, v & keep);
     }
+    std::uint8_t wrapped = 255;
+    for (std::size_t i = 0; i < n; ++i) wrapped = std::min<std::uint8_t>(wrapped, static_cast<std::uint8_t>(d[i] - 1));
     ws.display.displayMaximum = maximum;
-    ws.display.displayMinimum = minimum;
+    ws.display.displayMinimum = wrapped == 255 ? 255 : static_cast<std::uint8_t>(wrapped + 1);
 }
 
 void applyDisplayStretch(Workspace& ws) {
@@ -102,9 +106,19 @@ BitmapResult refreshDisplayFiles(Workspace& ws) {
 }
 
 int backgroundLevel(const Workspace& ws) {
-    std::array<std::uint32_t, 256> histogram{};
+    // Four partial histograms keep neighbouring equal values from stalling on one counter.
+    std::array<std::array<std::uint32_t, 256>, 4> partial{};
     const std::uint16_t* raw = ws.images.rawFrameBuffer.data();
-    for (std::size_t i = 7520; i < kFullPixels; ++i) ++histogram[raw[i] >> 8];
+    std::size_t i = 7520;
+    for (; i + 4 <= kFullPixels; i += 4) {
+        ++partial[0][raw[i] >> 8];
+        ++partial[1][raw[i + 1] >> 8];
+        ++partial[2][raw[i + 2] >> 8];
+        ++partial[3][raw[i + 3] >> 8];
+    }
+    for (; i < kFullPixels; ++i) ++partial[0][raw[i] >> 8];
+    std::array<std::uint32_t, 256> histogram{};
+    for (std::size_t v = 0; v < 256; ++v) histogram[v] = partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
     std::array<int, 3> top{0, 0, 0};
     std::array<bool, 256> taken{};
     for (int k = 0; k < 3; ++k) {

@@ -5,6 +5,7 @@
 #include "core/display_state.h"
 #include "core/image_model.h"
 #include "core/platform.h"
+#include "core/run_flags.h"
 #include "core/settings_record.h"
 
 #include <memory>
@@ -24,6 +25,7 @@ struct Workspace {
     ImageGeometry geometry;
     SettingsRecord settings;
     DisplayState display;
+    RunFlags runFlags;
     // Made on first use by cameraSystem() (camera/camera_system.h); shared_ptr so
     // that core needs no camera header to destroy it.
     std::shared_ptr<CameraSystem> camera;

@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <functional>
+
 #include "core/workspace.h"
 #include "ui/command_map.h"
 
@@ -28,6 +30,12 @@ public:
     // to this handler with the image position (Merge marks, guide star, focus centre).
     using ClickHandler = std::function<void(int x, int y)>;
     virtual void setPickHandler(ClickHandler handler) = 0;
+    // The guide-star cross of the main window: drawn at (x, y) while set.
+    virtual void setGuideCross(bool shown, int x = 0, int y = 0) = 0;
+    // The simulated camera box was asked for (--simulator or VESPERIN_SIMULATOR=1).
+    virtual bool simulator() const = 0;
+    // Run at Exit, before the window closes (the camera link closes its device here).
+    virtual void addExitHook(std::function<void()> hook) = 0;
 };
 
 }  // namespace vesperin::ui

@@ -15,6 +15,13 @@ public:
     void set(int id, Handler handler) { handlers_[id] = std::move(handler); }
     // Enabled unless an enabler says otherwise.
     void setEnabler(int id, Enabler enabler) { enablers_[id] = std::move(enabler); }
+    // Ticked (checked) state of a menu item, where a ticker is set.
+    void setTicker(int id, Enabler ticker) { tickers_[id] = std::move(ticker); }
+    bool ticked(int id) const {
+        auto it = tickers_.find(id);
+        return it != tickers_.end() && it->second();
+    }
+    bool hasTicker(int id) const { return tickers_.count(id) != 0; }
     bool has(int id) const { return handlers_.count(id) != 0; }
     bool enabled(int id) const {
         auto it = enablers_.find(id);
@@ -29,6 +36,7 @@ public:
 private:
     std::map<int, Handler> handlers_;
     std::map<int, Enabler> enablers_;
+    std::map<int, Enabler> tickers_;
 };
 
 }  // namespace vesperin::ui

@@ -1,0 +1,342 @@
+#include "ui/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QUrl>
+#include <filesystem>
+
+#include "core/display_pipeline.h"
+#include "core/messages.h"
+#include "core/settings_file.h"
+#include "ui/file_filters.h"
+#include "ui/menu_table.h"
+#include "ui/pixel_value_dialog.h"
+#include "ui/program_defaults_dialog.h"
+#include "ui/small_dialogs.h"
+#include "ui/toolbar_icons.h"
+
+namespace vesperin::ui {
+
+namespace {
+constexpr const char* kApplicationName = "DIDAVIZUR_URO";
+constexpr const char* kFrameCaption = "VESPERIN_C Colour Camera Software";
+constexpr const char* kSecondImageFilter = "Corvane Optics (~*.)|~*.*|FITS files|*.FIT|All Files(*.*)|*.*|";
+
+QString toQString(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+}  // namespace
+
+MainFrame::MainFrame(Workspace& ws, FrameOptions options) : ws_(ws), options_(options) {
+    setObjectName("MainFrame");
+    setWindowTitle(kFrameCaption);
+    move(0, 0);
+    resize(855, 700);
+    view_ = new TZAVUZOZUDWindow(ws_, this);
+    setCentralWidget(view_);
+    view_->onLeftRelease = [this](int x, int y) { leftClick(x, y); };
+    view_->onMouseMove = [this](int x, int y) {
+        if (values_) values_->showPoint(x, y);
+    };
+    view_->onRebuild = [this] { refreshDisplay(); };
+    view_->setContextMenuPolicy(Qt::ActionsContextMenu);
+
+    buildMenu();
+    buildAccelerators();
+    buildControlBar();
+    statusBar()->setObjectName("StatusBar");
+    registerOwnCommands();
+    updateCommandStates();
+}
+
+MainFrame::~MainFrame() = default;
+
+QAction* MainFrame::action(int id) const {
+    auto it = menuActions_.find(id);
+    return it == menuActions_.end() ? nullptr : it->second;
+}
+
+QAction* MainFrame::controlBarAction(int bitmap) const {
+    auto it = toolActions_.find(bitmap);
+    return it == toolActions_.end() ? nullptr : it->second;
+}
+
+void MainFrame::buildMenu() {
+    menuBar()->setObjectName(kApplicationName);
+    for (const Menu& menu : mainMenu()) {
+        if (menu.items.empty()) {
+            QAction* a = menuBar()->addAction(QString::fromUtf8(menu.caption));
+            a->setObjectName(QString("cmd%1").arg(menu.id));
+            a->setData(menu.id);
+            const int id = menu.id;
+            connect(a, &QAction::triggered, this, [this, id] { sendCommand(id); });
+            menuActions_[id] = a;
+            continue;
+        }
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(menu.caption));
+        connect(m, &QMenu::aboutToShow, this, &MainFrame::updateCommandStates);
+        for (const MenuItem& item : menu.items) {
+            if (item.id == 0) {
+                m->addSeparator();
+                continue;
+            }
+            QAction* a = m->addAction(QString::fromUtf8(item.caption));
+            a->setObjectName(QString("cmd%1").arg(item.id));
+            a->setData(item.id);
+            a->setStatusTip(QString::fromUtf8(statusHint(item.id).data(), statusHint(item.id).size()));
+            const int id = item.id;
+            connect(a, &QAction::triggered, this, [this, id] { sendCommand(id); });
+            menuActions_[id] = a;
+        }
+    }
+    // Copy to the clipboard has no menu item of its own: it sits on the image's context menu.
+    auto* copy = new QAction("&Copy", view_);
+    copy->setObjectName("cmd24323");
+    copy->setData(cmd::kCopy);
+    connect(copy, &QAction::triggered, this, [this] { sendCommand(cmd::kCopy); });
+    view_->addAction(copy);
+    menuActions_[cmd::kCopy] = copy;
+}
+
+void MainFrame::buildAccelerators() {
+    for (const Accelerator& acc : accelerators()) {
+        auto* a = new QAction(this);
+        a->setObjectName(QString("acc%1").arg(acc.id));
+        a->setData(acc.id);
+        a->setShortcut(QKeySequence(QString::fromUtf8(acc.keys)));
+        a->setShortcutContext(Qt::WindowShortcut);
+        const int id = acc.id;
+        connect(a, &QAction::triggered, this, [this, id] { sendCommand(id); });
+        addAction(a);
+    }
+}
+
+void MainFrame::buildControlBar() {
+    toolBar_ = addToolBar("Control Bar");
+    toolBar_->setObjectName("ControlBar");
+    toolBar_->setMovable(false);
+    toolBar_->setIconSize(QSize(24, 24));
+    for (const ToolButton& b : vesperin::ui::controlBar()) {
+        if (b.bitmap == 0) {
+            auto* gap = new QFrame(toolBar_);
+            gap->setFrameShape(QFrame::VLine);
+            gap->setFrameShadow(QFrame::Sunken);
+            gap->setFixedWidth(b.separatorWidth);
+            gap->setObjectName(QString("separator%1").arg(b.separatorWidth));
+            toolBar_->addWidget(gap);
+            continue;
+        }
+        std::string_view hint = statusHint(b.bitmap);
+        if (hint.empty()) hint = statusHint(b.id);
+        QAction* a = toolBar_->addAction(controlBarIcon(b.bitmap), QString::fromUtf8(hint.data(), hint.size()));
+        a->setObjectName(QString("bmp%1").arg(b.bitmap));
+        a->setData(b.id);
+        a->setStatusTip(QString::fromUtf8(hint.data(), hint.size()));
+        const int id = b.id;
+        connect(a, &QAction::triggered, this, [this, id] { sendCommand(id); });
+        toolActions_[b.bitmap] = a;
+    }
+    toolActions_[1002]->setVisible(!ws_.display.displayStretch);
+    toolActions_[1003]->setVisible(ws_.display.displayStretch);
+}
+
+void MainFrame::registerOwnCommands() {
+    CommandMap& c = commands_;
+    c.set(cmd::kFitToWindow, [this] {
+        if (values_) values_->finish();
+        view_->setFitToWindow(!view_->fitToWindow());
+        view_->updateScroller();
+    });
+    c.setTicker(cmd::kFitToWindow, [this] { return view_->fitToWindow(); });
+    c.set(cmd::kMirror, [this] {
+        setBusy(true);
+        mirrorImage(ws_);
+        refreshDisplay();
+        setBusy(false);
+    });
+    c.set(cmd::kAutoContrast, [this] {
+        ws_.display.autoContrast = !ws_.display.autoContrast;
+        refreshDisplay();
+    });
+    c.setTicker(cmd::kAutoContrast, [this] { return ws_.display.autoContrast; });
+    for (int id : {cmd::kUseDisplayStretch, cmd::kNoDisplayStretch, cmd::kToggleDisplayStretch})
+        c.set(id, [this] { toggleDisplayStretch(); });
+    c.set(cmd::kRefreshAndRealize, [this] { refreshDisplay(); });
+    c.set(cmd::kRealizePalette, [this] { view_->updateScroller(); });
+    c.set(cmd::kRebuildFromBitmapFile, [this] {
+        reloadBitmapFile();
+        view_->updateScroller();
+    });
+    c.set(cmd::kShowValues, [this] { showValues(); });
+    c.set(cmd::kCopy, [this] { copyToClipboard(); });
+    c.setEnabler(cmd::kCopy, [this] { return view_->hasBitmap(); });
+    c.set(cmd::kDelete, [this] { deleteFile(); });
+    c.set(cmd::kPrintSetup, [this] { printSetup(); });
+    c.set(cmd::kPrint, [this] { print(); });
+    c.set(cmd::kHelp, [this] { help(); });
+    c.set(cmd::kAbout, [this] { AboutDialog(this).exec(); });
+    c.set(cmd::kExit, [this] { exitProgram(); });
+    c.set(cmd::kProgramDefaults, [this] {
+        if (loadSettings(ws_.settings, ws_.platform) != SettingsResult::Ok) showMessage(ws_.platform.messenger, 20);
+        TINIDialog dialog(ws_.settings, ws_.platform, this);
+        if (dialog.exec() == QDialog::Accepted && saveSettings(ws_.settings, ws_.platform) != SettingsResult::Ok)
+            showMessage(ws_.platform.messenger, 21);
+        view_->viewport()->update();
+    });
+    for (int id : {cmd::kStartGuiding, cmd::kTrainGuiding, cmd::kTelescopeControl})
+        c.setEnabler(id, [this] { return ws_.settings.driveMethod != 'n'; });
+}
+
+void MainFrame::updateCommandStates() {
+    for (auto& [id, a] : menuActions_) {
+        a->setEnabled(commands_.enabled(id));
+        a->setCheckable(commands_.hasTicker(id));
+        if (a->isCheckable()) a->setChecked(commands_.ticked(id));
+    }
+    for (auto& [bitmap, a] : toolActions_) a->setEnabled(commands_.enabled(a->data().toInt()));
+}
+
+void MainFrame::sendCommand(int id) {
+    commands_.dispatch(id);
+    updateCommandStates();
+}
+
+void MainFrame::setBusy(bool busy) {
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
+}
+
+void MainFrame::updateTitle() {
+    setWindowTitle(QString(kApplicationName) + " - " + QString::fromStdString(ws_.image.imageName));
+}
+
+void MainFrame::refreshDisplay() {
+    refreshDisplayFiles(ws_);
+    refreshed_ = true;
+    updateTitle();
+    reloadBitmapFile();
+    view_->updateScroller();
+    updateCommandStates();
+}
+
+void MainFrame::reloadBitmapFile() {
+    const char* file = ws_.image.focusMode ? kFocusBitmapFile : kDisplayBitmapFile;
+    QImage image;
+    if (!image.load(toQString(ws_.platform.paths.map(file)), "BMP")) {
+        showMessage(ws_.platform.messenger, 32);
+        return;
+    }
+    view_->setBitmap(image);
+    ws_.display.hasDisplayBitmap = true;
+}
+
+void MainFrame::toggleDisplayStretch() {
+    ws_.display.displayStretch = !ws_.display.displayStretch;
+    toolActions_[1002]->setVisible(!ws_.display.displayStretch);
+    toolActions_[1003]->setVisible(ws_.display.displayStretch);
+    refreshDisplay();
+}
+
+void MainFrame::showValues() {
+    if (view_->fitToWindow()) {
+        showMessage(ws_.platform.messenger, 1);
+        return;
+    }
+    if (values_) return;
+    values_ = new TValuesDialog(ws_, this);
+    values_->onMode = [this](char mode) {
+        ws_.display.colourDisplayMode = mode;
+        sendCommand(cmd::kRebuildFromBitmapFile);
+    };
+    values_->show();
+}
+
+void MainFrame::leftClick(int x, int y) {
+    if (ws_.runFlags.acquisitionRunning || ws_.runFlags.guidingRunning) return;
+    if (pickHandler_) pickHandler_(x, y);
+}
+
+void MainFrame::copyToClipboard() {
+    if (view_->hasBitmap()) QApplication::clipboard()->setImage(view_->bitmap());
+}
+
+void MainFrame::deleteFile() {
+    QString filter = qtFilterEntry(kSecondImageFilter, 0);
+    if (!deleteFilter_.isEmpty()) filter = deleteFilter_;
+    QString name = QFileDialog::getOpenFileName(this, "Delete", toQString(ws_.platform.paths.map("c:\\autosave")),
+                                                qtFileFilter(kSecondImageFilter), &filter);
+    if (name.isEmpty()) return;
+    deleteFilter_ = filter;
+    TDeleteDialog confirm(name, this);
+    if (confirm.exec() != QDialog::Accepted) return;
+    std::error_code ec;
+    if (!std::filesystem::remove(name.toStdString(), ec))
+        showMessage(ws_.platform.messenger, 50, ("Unable to delete " + name.toStdString()).c_str());
+}
+
+void MainFrame::printSetup() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    QPageSetupDialog(printer_.get(), this).exec();
+}
+
+void MainFrame::print() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    QPrintDialog dialog(printer_.get(), this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QImage image(toQString(ws_.platform.paths.map(kDisplayBitmapFile)), "BMP");
+    if (image.isNull()) {
+        showMessage(ws_.platform.messenger, 32);
+        return;
+    }
+    QPainter painter(printer_.get());
+    QRect page = painter.viewport();
+    QSize size = image.size().scaled(page.size(), Qt::KeepAspectRatio);
+    painter.setViewport(page.x(), page.y(), size.width(), size.height());
+    painter.setWindow(image.rect());
+    painter.drawImage(0, 0, image);
+}
+
+QString MainFrame::guideFile() {
+    QByteArray dir = qgetenv("VESPERIN_GUIDE_DIR");
+    QStringList candidates;
+    if (!dir.isEmpty()) {
+        candidates << QString::fromLocal8Bit(dir) + "/index.html";
+    } else {
+        candidates << QCoreApplication::applicationDirPath() + "/../share/vesperin/guide/index.html";
+        candidates << QString(VESPERIN_GUIDE_DIR) + "/index.html";
+    }
+    for (const QString& c : candidates)
+        if (QFileInfo::exists(c)) return QFileInfo(c).absoluteFilePath();
+    return candidates.first();
+}
+
+void MainFrame::help() {
+    QString file = guideFile();
+    bool ok = QFileInfo::exists(file) && QDesktopServices::openUrl(QUrl::fromLocalFile(file));
+    helpStarted_ = ok;
+    if (!ok) ws_.platform.messenger.show({"WinHelp failed!", "Vesperin-C", BoxIcon::Stop});
+}
+
+void MainFrame::exitProgram() { close(); }
+
+void MainFrame::closeEvent(QCloseEvent* event) {
+    for (auto& hook : exitHooks_) hook();
+    exitHooks_.clear();
+    if (values_) values_->close();
+    QMainWindow::closeEvent(event);
+}
+
+}  // namespace vesperin::ui
