@@ -1,4 +1,5 @@
 #include "cli/cli_context.h"
+#include "cli/files_cli.h"
 
 namespace vesperin::cli {
 
@@ -6,6 +7,15 @@ const std::vector<CliCommand>& cliCommands() {
     static const std::vector<CliCommand> commands = {
         {"settings", "settings [--root DIR]", "print the settings record of the data root, field by field",
          runSettings, {"--root"}},
+        {"info", "info FILE [--root DIR]",
+         "how an image file is recognised, binned, colour, its minimum, maximum and mean; FITS text fields", runInfo,
+         {"--root"}},
+        {"convert", "convert IN OUT [--to raw|flat|fits|fits-unsigned|tiff|tiff16|bmp] [--hot-pixel-map MAP]",
+         "load IN and write OUT in the chosen format (by OUT's extension without --to)", runConvert,
+         {"--root", "--to", "--hot-pixel-map"}},
+        {"hotpixels", "hotpixels DARK MAP --threshold N [--root DIR]",
+         "list the pixels of DARK at or above N (5000 to 65535) and save them as a hot pixel map", runHotPixels,
+         {"--root", "--threshold"}},
     };
     return commands;
 }

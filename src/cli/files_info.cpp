@@ -1,0 +1,72 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "cli/files_cli.h"
+#include "files/file_reader.h"
+#include "files/raw_file.h"
+
+namespace vesperin::cli {
+
+namespace {
+// The long texts come back padded to whole cards.
+std::string trimmed(std::string text) {
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+}  // namespace
+
+// How a file is recognised and what it holds.
+int runInfo(const Args& args) {
+    CliContext ctx(args);
+    if (args.positional.size() != 1) {
+        ctx.err() << "usage: vesperin-cli info FILE [--root DIR]\n";
+        return 2;
+    }
+    if (!ctx.loadSettings()) return 1;
+    const std::string& path = args.positional[0];
+    FilesState files;
+    Workspace& ws = ctx.workspace();
+    std::uint64_t length = 0;
+    {
+        FileReader probe(path);
+        length = probe.length();
+    }
+    const LoadOutcome outcome = loadImageFile(ws, files, path, ws.images.rawFrameBuffer);
+    std::ostream& out = ctx.out();
+    if (outcome.status == LoadStatus::HotPixelMap) {
+        out << "file: " << path << "\nlength: " << length << " bytes\nlayout: hot pixel map\nentries: "
+            << ws.images.hotPixelCount << "\n";
+        return 0;
+    }
+    if (outcome.status != LoadStatus::Image) return 1;
+
+    const std::uint16_t* raw = ws.images.rawFrameBuffer.data();
+    std::uint64_t sum = 0;
+    std::uint16_t lo = 65535, hi = 0;
+    for (std::size_t i = 0; i < kFullPixels; ++i) {
+        lo = std::min(lo, raw[i]);
+        hi = std::max(hi, raw[i]);
+        sum += raw[i];
+    }
+    char mean[32];
+    std::snprintf(mean, sizeof mean, "%.2f", static_cast<double>(sum) / kFullPixels);
+    out << "file: " << path << "\nlength: " << length << " bytes\nlayout: " << layoutName(outcome.layout)
+        << "\nbinned: " << (ws.image.binnedFrame ? "yes" : "no") << "\ncolour: " << (ws.image.colourImage ? "yes" : "no")
+        << "\nminimum: " << lo << "\nmaximum: " << hi << "\nmean: " << mean << "\n";
+    if (isFitsLayout(outcome.layout)) {
+        const SettingsRecord& s = ws.settings;
+        const FitsFields& f = files.fits;
+        out << "OBJECT: " << s.fitsObject << "\nTELESCOP: " << s.fitsTelescope << "\nINSTRUME: " << s.fitsInstrument
+            << "\nOBSERVER: " << s.fitsObserver << "\nORIGIN: " << s.fitsOrigin << "\nDATE-OBS: " << f.dateObs
+            << "\nTIME-OBS: " << f.timeObs << "\nFILTER: " << f.filter << "\nEXPTIME: " << f.exposureSeconds
+            << "\nFOCALLEN: " << f.focalLength << "\nAPERTURE: " << f.aperture << "\nPIXWIDTH: " << f.pixelWidth
+            << "\nPIXHEIGH: " << f.pixelHeight
+            << "\nunsigned integer format: " << (s.fitsUnsignedInteger ? "yes" : "no") << "\nHISTORY text: "
+            << trimmed(s.fitsHistory) << "\nCOMMENT text: " << trimmed(s.fitsComment) << "\n";
+        for (int i = 0; i < ws.image.processingHistory.used(); ++i)
+            out << "history " << (i + 1) << ": " << ws.image.processingHistory.line(i) << "\n";
+    }
+    return 0;
+}
+
+}  // namespace vesperin::cli

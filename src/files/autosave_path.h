@@ -1,0 +1,15 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+#include "core/workspace.h"
+
+namespace vesperin {
+
+// A file in the autosave directory: "<dir>\<name>" for a drive path, mapped
+// under the data root; a host folder (an absolute POSIX path) is used as it is.
+std::filesystem::path autosaveFile(const Workspace& ws, const std::string& name);
+// The same as the system shows it: "<dir>\<name>".
+std::string autosaveFileText(const Workspace& ws, const std::string& name);
+
+}  // namespace vesperin

@@ -1,0 +1,165 @@
+#include "files/fits_file.h"
+
+#include <algorithm>
+#include <cstring>
+#include <system_error>
+
+#include "core/safe_file.h"
+#include "files/file_reader.h"
+#include "files/fits_cards.h"
+
+namespace vesperin {
+
+namespace {
+
+using namespace fits;
+
+constexpr std::size_t kPlaneBytes = kFullPixels * 2;
+constexpr std::size_t kPlane8Bytes = kFullPixels;
+// The planes after the pixel block, in the order the file holds them.
+constexpr std::array<ColourPlane, 3> kFilePlaneOrder{kRed, kGreen, kBlue};
+
+char* card(FitsHeader& h, int number) { return h.data() + static_cast<std::size_t>(number - 1) * kCardChars; }
+
+// Big-endian values, offset by 32,768 unless the unsigned integer format is on.
+void encodePlane(const std::uint16_t* values, std::uint16_t offset, std::uint8_t* out) {
+    for (std::size_t i = 0; i < kFullPixels; ++i) {
+        const auto v = static_cast<std::uint16_t>(values[i] - offset);
+        out[2 * i] = static_cast<std::uint8_t>(v >> 8);
+        out[2 * i + 1] = static_cast<std::uint8_t>(v);
+    }
+}
+
+void decodePlane(const std::uint8_t* in, std::uint16_t offset, std::uint16_t* values) {
+    for (std::size_t i = 0; i < kFullPixels; ++i)
+        values[i] = static_cast<std::uint16_t>(((in[2 * i] << 8) | in[2 * i + 1]) + offset);
+}
+
+bool columnsAre(const char* c, std::size_t from, std::string_view text) {
+    return std::memcmp(c + from, text.data(), text.size()) == 0;
+}
+
+}  // namespace
+
+FitsHeader fitsHeader(const Workspace& ws, const FitsFields& f, bool colour) {
+    const SettingsRecord& s = ws.settings;
+    const bool unsignedFormat = s.fitsUnsignedInteger;
+    FitsHeader h;
+    fixedCard(card(h, 1), colour ? "SIMPLE  =                    F /" : "SIMPLE  =                    T /");
+    fixedCard(card(h, 2), "BITPIX  =                   16 /");
+    fixedCard(card(h, 3), colour ? "NAXIS   =                    6 /" : "NAXIS   =                    2 /");
+    fixedCard(card(h, 4), "NAXIS1  =                  752 /");
+    fixedCard(card(h, 5), "NAXIS2  =                  580 /");
+    stringCard(card(h, 6), "OBJECT  = '", s.fitsObject);
+    stringCard(card(h, 7), "TELESCOP= '", s.fitsTelescope);
+    stringCard(card(h, 8), "INSTRUME= '", s.fitsInstrument);
+    stringCard(card(h, 9), "OBSERVER= '", s.fitsObserver);
+    stringCard(card(h, 10), "ORIGIN  = '", s.fitsOrigin);
+    stringCard(card(h, 11), "DATE-OBS= '", f.dateObs, kFitsDateChars);
+    stringCard(card(h, 12), "TIME-OBS= '", f.timeObs, kFitsTimeChars);
+    for (int i = 0; i < kHistoryEntries; ++i)
+        stringCard(card(h, 13 + i), "HISTORY = '", ws.image.processingHistory.line(i), kHistoryEntryChars - 1);
+    fourTextCards(card(h, 28), "HISTORY = '", s.fitsHistory);
+    fourTextCards(card(h, 32), "COMMENT = '", s.fitsComment);
+    fixedCard(card(h, 36), unsignedFormat ? "BZERO   =   +0.0000000000E+00" : "BZERO   =   +3.2768000000E+04");
+    fixedCard(card(h, 37), "BSCALE  =   +1.0000000000E+00");
+    realCard(card(h, 38), "PIXWIDTH=", f.pixelWidth);
+    realCard(card(h, 39), "PIXHEIGH=", f.pixelHeight);
+    fixedCard(card(h, 40), unsignedFormat ? "SATURATE=                65535" : "SATURATE=                32768");
+    realCard(card(h, 41), "EXPTIME =", f.exposureSeconds);
+    realCard(card(h, 42), "FOCALLEN=", f.focalLength);
+    realCard(card(h, 43), "APERTURE=", f.aperture);
+    stringCard(card(h, 44), "FILTER  = '", f.filter);
+    stringCard(card(h, 45), "FILETYPE= '", ws.image.binnedFrame ? "BINNED" : "NORMAL");
+    fixedCard(card(h, 46), "END");
+    for (int i = 47; i <= kFitsCards; ++i) blankCard(card(h, i));
+    return h;
+}
+
+FitsWriteResult writeFits(Workspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour) {
+    std::error_code ec;
+    std::filesystem::create_directories(ws.platform.paths.map(ws.settings.autosaveDirectory), ec);
+    SafeFileWriter out(path, /*durable=*/true);
+    if (!out.open()) return FitsWriteResult::Failed;
+    const FitsHeader header = fitsHeader(ws, fields, colour);
+    if (!out.write(header.data(), header.size())) return FitsWriteResult::Failed;
+
+    const std::uint16_t offset = ws.settings.fitsUnsignedInteger ? 0 : 32768;
+    std::uint8_t* scratch = ws.images.fileScratchArea.data();
+    encodePlane(ws.images.rawFrameBuffer.data(), offset, scratch);
+    if (!out.write(scratch, kPlaneBytes)) return FitsWriteResult::Failed;
+    if (colour) {
+        for (ColourPlane p : kFilePlaneOrder) {
+            encodePlane(ws.images.colourPlanes[p].data(), offset, scratch);
+            if (!out.write(scratch, kPlaneBytes)) return FitsWriteResult::Failed;
+        }
+    } else if (ws.image.binnedFrame) {
+        char spaces[kBinnedFitsPadBytes];
+        std::memset(spaces, ' ', sizeof spaces);
+        if (!out.write(spaces, sizeof spaces)) return FitsWriteResult::Failed;
+    }
+    return out.commit() ? FitsWriteResult::Ok : FitsWriteResult::Failed;
+}
+
+FitsReadResult readFits(Workspace& ws, FitsFields& f, const std::filesystem::path& path, Plane16& target,
+                        FitsPlanes planes) {
+    if (target.size() < kFullPixels) return FitsReadResult::ReadFailure;
+    FileReader in(path);
+    if (!in.isOpen()) return FitsReadResult::ReadFailure;
+    FitsHeader h;
+    if (!in.read(h.data(), h.size())) return FitsReadResult::ReadFailure;
+    if (!columnsAre(card(h, 2), 28, "16") || (card(h, 3)[29] != '2' && card(h, 3)[29] != '6') ||
+        !columnsAre(card(h, 4), 27, "752") || !columnsAre(card(h, 5), 27, "580"))
+        return FitsReadResult::NotOurs;
+
+    SettingsRecord& s = ws.settings;
+    auto cut = [](std::string text, std::size_t n) {
+        if (text.size() > n) text.resize(n);
+        return text;
+    };
+    s.fitsObject = cardValue(card(h, 6));
+    s.fitsTelescope = cardValue(card(h, 7));
+    s.fitsInstrument = cardValue(card(h, 8));
+    s.fitsObserver = cardValue(card(h, 9));
+    s.fitsOrigin = cardValue(card(h, 10));
+    f.dateObs = cut(cardValue(card(h, 11)), kFitsDateChars);
+    f.timeObs = cut(cardValue(card(h, 12)), kFitsTimeChars);
+    auto& history = ws.image.processingHistory.entries;
+    for (int i = 0; i < kHistoryEntries; ++i) {
+        const std::string line = cut(cardValue(card(h, 13 + i)), kHistoryEntryChars - 1);
+        auto& entry = history[static_cast<std::size_t>(i)];
+        entry.fill('\0');
+        std::memcpy(entry.data(), line.data(), line.size());
+    }
+    s.fitsHistory = fourCardsValue(card(h, 28));
+    s.fitsComment = fourCardsValue(card(h, 32));
+    s.fitsUnsignedInteger = columnsAre(card(h, 36), 0, "BZERO   =   +0.0000000000E+00");
+    const std::uint16_t offset = s.fitsUnsignedInteger ? 0 : 32768;
+    f.pixelWidth = realValue(card(h, 38));
+    f.pixelHeight = realValue(card(h, 39));
+    f.exposureSeconds = realValue(card(h, 41));
+    f.focalLength = realValue(card(h, 42));
+    f.aperture = realValue(card(h, 43));
+    f.filter = cardValue(card(h, 44));
+    ws.image.binnedFrame = cardValue(card(h, 45)).starts_with('B');
+
+    std::uint8_t* scratch = ws.images.fileScratchArea.data();
+    if (!in.read(scratch, kPlaneBytes)) return FitsReadResult::ReadFailure;
+    decodePlane(scratch, offset, target.data());
+    if (planes == FitsPlanes::Colour8) {
+        for (ColourPlane p : kFilePlaneOrder) {
+            Plane8& plane8 = ws.images.eightBitColourPlanes[p];
+            if (!in.read(plane8.data(), kPlane8Bytes)) return FitsReadResult::ReadFailure;
+            Plane16& plane = ws.images.colourPlanes[p];
+            for (std::size_t i = 0; i < kFullPixels; ++i) plane[i] = static_cast<std::uint16_t>(plane8[i] * 128);
+        }
+    } else if (planes == FitsPlanes::Colour16) {
+        for (ColourPlane p : kFilePlaneOrder) {
+            if (!in.read(scratch, kPlaneBytes)) return FitsReadResult::ReadFailure;
+            decodePlane(scratch, offset, ws.images.colourPlanes[p].data());
+        }
+    }
+    return FitsReadResult::Ok;
+}
+
+}  // namespace vesperin

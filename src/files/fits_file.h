@@ -1,0 +1,41 @@
+#pragma once
+// FITS files of this system: a fixed header of 72 cards in a fixed order and
+// big-endian 16-bit data. The reader takes back only files written here: it
+// checks a few card positions and then takes every card by its position.
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+
+#include "core/workspace.h"
+#include "files/files_state.h"
+
+namespace vesperin {
+
+inline constexpr std::size_t kFitsCardChars = 80;
+inline constexpr int kFitsCards = 72;
+inline constexpr std::size_t kFitsHeaderBytes = 5760;
+inline constexpr std::uint64_t kFitsMonoLength = 878080;
+inline constexpr std::uint64_t kFitsMonoBinnedLength = 878400;
+inline constexpr std::uint64_t kFitsColour8Length = 2186560;
+inline constexpr std::uint64_t kFitsColour16Length = 3495040;
+inline constexpr std::size_t kBinnedFitsPadBytes = 320;
+
+enum class FitsWriteResult { Ok = 0, Failed = 1 };
+enum class FitsReadResult { Ok = 0, ReadFailure = 1, NotOurs = 2 };
+enum class FitsPlanes { Mono, Colour8, Colour16 };
+
+using FitsHeader = std::array<char, kFitsHeaderBytes>;
+
+// The 72 cards as the writer puts them, from the image state and the fields.
+FitsHeader fitsHeader(const Workspace& ws, const FitsFields& fields, bool colour);
+
+// `write FITS`: the raw frame (and for colour the three planes) with the fields.
+FitsWriteResult writeFits(Workspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour);
+
+// `read FITS`: the header into the image's text fields, the pixel block into
+// `target`, colour planes as asked. The file's length must already match the planes.
+FitsReadResult readFits(Workspace& ws, FitsFields& fields, const std::filesystem::path& path, Plane16& target,
+                        FitsPlanes planes);
+
+}  // namespace vesperin
