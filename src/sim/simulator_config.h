@@ -23,7 +23,7 @@ struct SimulatorConfig {
     bool covered = false;           // telescope covered: dark frames
 
     SensorConfig mainSensor;
-    SensorConfig guiderSensor{12, 60, 50, 1.0, 60, 200, 20000, 255};
+    SensorConfig guiderSensor{12, 25, 25, 1.0, 60, 200, 20000, 255};
     double guiderScale = 1.25;      // guider pixels per main-camera pixel
     double guiderAngleDeg = 8;      // the guider's angle to the main camera
     double guiderLight = 0.5;       // share of the light the guider receives
