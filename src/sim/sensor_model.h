@@ -49,6 +49,7 @@ public:
 
     // Adds `rate` electrons per second of dark current at one pixel (a hot pixel put in on purpose).
     void addHotPixel(int x, int y, float rate) { darkRate_[static_cast<std::size_t>(y * width_ + x)] += rate; }
+    const std::vector<float>& darkRates() const { return darkRate_; }
     float darkRate(int x, int y) const { return darkRate_[static_cast<std::size_t>(y * width_ + x)]; }
     // Electrons collected at (x, y) by time t from `rates` (sky) and the dark current.
     double electrons(const std::vector<float>& rates, int x, int y, std::int64_t t) const {

@@ -35,6 +35,7 @@ SimulatedBox::SimulatedBox(const SimulatorConfig& config, Clock& clock)
       guiderRenderer_(kGuiderWidth, kGuiderHeight),
       mosaic_(mainMosaicPattern()),
       mainRates_(kFullPixels, 0.0f),
+      lineCharge_(kFullWidth, 0.0f),
       guiderRates_(kGuiderPixels, 0.0f),
       reply_(kLargestBlock, 0) {
     const HardCases& h = field_.hardCases();
@@ -227,22 +228,35 @@ std::size_t SimulatedBox::readMain(std::uint8_t selector, const ImageWindow& w, 
         mainRenderer_.render(field_, mainView(), pointingSamples(from, t), seeing, mosaic_, config_.skyBackground, rw,
                              mainRates_);
     SimRandom noise(mixSeed(config_.seed, kNoise, frames_));
+    const SensorConfig& sc = main_.config();
+    const float readVariance = static_cast<float>(sc.readNoise * sc.readNoise);
+    const float toSample = static_cast<float>(1.0 / sc.gain);
+    const float bias = static_cast<float>(sc.bias), top = static_cast<float>(sc.maxSample);
+    float* charge = lineCharge_.data();
     std::uint8_t* p = out;
     for (int k = 0; k < height; ++k) {
+        // The charge of each output pixel: its lines and, binned, its column pairs summed on the chip.
+        std::fill_n(charge, outWidth, 0.0f);
         int first = 2 * (w.y + k) + (selector == kFieldSecond ? 1 : 0);
-        int lines = selector == kFieldBoth ? 2 : 1;
-        for (int j = 0; j < outWidth; ++j) {
-            double e = 0;
-            for (int l = first; l < first + lines; ++l) {
-                if (l >= kMainLines) continue;
-                for (int b = 0; b < hbin; ++b) {
-                    int x = w.x + j * hbin + b;
-                    if (x < kFullWidth) e += main_.electrons(mainRates_, x, l, t);
-                }
+        int last = std::min(first + (selector == kFieldBoth ? 2 : 1), kMainLines);
+        int columns = std::max(0, std::min(outWidth, (kFullWidth - w.x) / hbin));
+        for (int l = first; l < last; ++l) {
+            const auto seconds = static_cast<float>(t - main_.lineStart(l)) / 1000.0f;
+            const float* rate = mainRates_.data() + static_cast<std::size_t>(l) * kFullWidth + w.x;
+            const float* dark = main_.darkRates().data() + static_cast<std::size_t>(l) * kFullWidth + w.x;
+            if (hbin == 1) {
+                for (int j = 0; j < columns; ++j) charge[j] += (rate[j] + dark[j]) * seconds;
+            } else {
+                for (int j = 0; j < columns; ++j)
+                    for (int b = 0; b < hbin; ++b) charge[j] += (rate[j * hbin + b] + dark[j * hbin + b]) * seconds;
             }
-            auto v = static_cast<std::uint16_t>(main_.sample(e, noise));
-            *p++ = static_cast<std::uint8_t>(v & 0xFF);
-            *p++ = static_cast<std::uint8_t>(v >> 8);
+        }
+        for (int j = 0; j < outWidth; ++j) {
+            float e = std::max(0.0f, charge[j]);
+            float v = bias + (e + std::sqrt(e + readVariance) * noise.normal()) * toSample;
+            auto sample = static_cast<std::uint16_t>(std::clamp(v, 0.0f, top));
+            *p++ = static_cast<std::uint8_t>(sample & 0xFF);
+            *p++ = static_cast<std::uint8_t>(sample >> 8);
         }
     }
     // Reading empties the lines it took.

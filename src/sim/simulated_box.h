@@ -90,6 +90,7 @@ private:
     FilterPattern mosaic_;
     std::vector<float> mainRates_;
     std::vector<float> guiderRates_;
+    std::vector<float> lineCharge_;  // one output line's charge
     std::vector<std::uint8_t> reply_;  // sized once for the largest block
     std::size_t replyBytes_ = 0;
     bool replyPending_ = false;
