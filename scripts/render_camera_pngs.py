@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""PNG renderings of camera frames for the documentation.
+"""PNG renderings of camera frames for the documentation (scripts/make_camera_docs.sh runs it).
 
 Usage: render_camera_pngs.py IN OUT.png [IN OUT.png ...]
 
@@ -19,8 +19,10 @@ def load(path):
         from astropy.io import fits
         with fits.open(path) as f:
             data = f[0].data.astype(np.float64)
-            if f[0].header.get("BZERO", 0) == 0 and data.min() < 0:
-                data += 32768.0
+        # A binned 2 x 2 frame lies packed, 376 x 290, at the start of the 752 x 580 frame.
+        flat = data.ravel()
+        if data.shape == (580, 752) and not np.count_nonzero(flat[376 * 290:]):
+            data = flat[:376 * 290].reshape(290, 376)
         return data
     return np.asarray(Image.open(path).convert("L"), dtype=np.float64)
 
