@@ -240,7 +240,7 @@ std::size_t SimulatedBox::readMain(std::uint8_t selector, const ImageWindow& w, 
         int first = 2 * (w.y + k) + (selector == kFieldSecond ? 1 : 0);
         int last = std::min(first + (selector == kFieldBoth ? 2 : 1), kMainLines);
         int columns = std::max(0, std::min(outWidth, (kFullWidth - w.x) / hbin));
-        for (int l = first; l < last; ++l) {
+        for (int l = first; l < last && columns > 0; ++l) {
             const auto seconds = static_cast<float>(t - main_.lineStart(l)) / 1000.0f;
             const float* rate = mainRates_.data() + static_cast<std::size_t>(l) * kFullWidth + w.x;
             const float* dark = main_.darkRates().data() + static_cast<std::size_t>(l) * kFullWidth + w.x;

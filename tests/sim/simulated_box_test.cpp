@@ -205,6 +205,18 @@ TEST_F(SimulatedCamera, FocusFrameAtAnyOriginAndTheGuiderHead) {
     EXPECT_EQ(guider[1000] & 0xFF, 0);
 }
 
+TEST_F(SimulatedCamera, WindowsPastTheSensorEdgeReadAsEmptyPixels) {
+    start();
+    std::vector<std::uint8_t> out(kFieldBytes, 0xEE);
+    // A focus frame hanging over the right and bottom edges, and one wholly outside.
+    for (ImageWindow w : {ImageWindow{700, 250, 128, 128, 1, 1}, ImageWindow{65000, 60000, 128, 128, 1, 1}}) {
+        EXPECT_EQ(box->readMain(kFieldBoth, w, out.data()), kFocusFrameBytes);
+        auto last = static_cast<std::uint16_t>(out[kFocusFrameBytes - 2] | (out[kFocusFrameBytes - 1] << 8));
+        EXPECT_NEAR(last, box->config().mainSensor.bias, 40);
+        EXPECT_EQ(out[kFocusFrameBytes], 0xEE);  // nothing past the block
+    }
+}
+
 TEST_F(SimulatedCamera, SerialPortsUnknownCommandsAndEmptyReads) {
     start();
     std::string heard;
