@@ -143,6 +143,9 @@ TINIDialog::TINIDialog(SettingsRecord& record, const Platform& platform, QWidget
     addCheck(g, 3, 0, 17175, "Turn off North Corrections", false);
     addCheck(g, 3, 1, 17176, "Turn off South Corrections", false);
 
+    left->addStretch();
+    middle->addStretch();
+    right->addStretch();
     auto* buttonRow = new QHBoxLayout;
     auto* save = new QPushButton("Save Changes");
     save->setObjectName("id1");

@@ -213,6 +213,8 @@ private slots:
         SettingsRecord& r = env->ws().settings;
         TINIDialog dialog(r, env->ws().platform, frame.get());
         QCOMPARE(dialog.windowTitle(), QString("Set Program Defaults"));
+        if (QByteArray dir = qgetenv("VESPERIN_SCREENSHOT_DIR"); !dir.isEmpty())
+            dialog.grab().save(QString::fromLocal8Bit(dir) + "/program_defaults.png");
         QVERIFY(dialog.findChild<QAbstractButton*>("id17115")->isChecked());
         dialog.findChild<QLineEdit*>("id17137")->setText("30");
         dialog.findChild<QAbstractButton*>("id17114")->click();
