@@ -20,9 +20,12 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "camera/camera_system.h"
+#include "camera/usb_factory.h"
 #include "core/display_pipeline.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
+#include "files/ui/file_commands.h"
 #include "ui/file_filters.h"
 #include "ui/menu_table.h"
 #include "ui/pixel_value_dialog.h"
@@ -59,6 +62,12 @@ MainFrame::MainFrame(Workspace& ws, FrameOptions options) : ws_(ws), options_(op
     buildControlBar();
     statusBar()->setObjectName("StatusBar");
     registerOwnCommands();
+    registerFileCommands(commands_, *this);
+    // The camera link: the simulated box when asked for, else real hardware; it opens on the
+    // first camera command and closes at Exit.
+    if (options_.simulator)
+        setUsbBackend(ws_, makeUsbBackend(true, sim::SimulatorConfig{}, ws_.platform.clock));
+    addExitHook([this] { closeCameraLink(ws_); });
     updateCommandStates();
 }
 
