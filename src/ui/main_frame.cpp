@@ -26,7 +26,7 @@
 #include "core/messages.h"
 #include "core/settings_file.h"
 #include "files/ui/file_commands.h"
-#include "ui/file_filters.h"
+#include "files/image_save.h"
 #include "ui/menu_table.h"
 #include "ui/pixel_value_dialog.h"
 #include "ui/program_defaults_dialog.h"
@@ -283,10 +283,11 @@ void MainFrame::copyToClipboard() {
 }
 
 void MainFrame::deleteFile() {
-    QString filter = qtFilterEntry(kSecondImageFilter, 0);
-    if (!deleteFilter_.isEmpty()) filter = deleteFilter_;
+    QStringList filters;
+    for (const std::string& f : qtNameFilters(kSecondImageFilter)) filters << QString::fromStdString(f);
+    QString filter = deleteFilter_.isEmpty() ? filters.value(0) : deleteFilter_;
     QString name = QFileDialog::getOpenFileName(this, "Delete", toQString(ws_.platform.paths.map("c:\\autosave")),
-                                                qtFileFilter(kSecondImageFilter), &filter);
+                                                filters.join(";;"), &filter);
     if (name.isEmpty()) return;
     deleteFilter_ = filter;
     TDeleteDialog confirm(name, this);
