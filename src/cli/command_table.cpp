@@ -1,3 +1,4 @@
+#include "cli/camera_cli.h"
 #include "cli/cli_context.h"
 #include "cli/files_cli.h"
 #include "cli/processing_cli.h"
@@ -17,6 +18,17 @@ const std::vector<CliCommand>& cliCommands() {
         {"hotpixels", "hotpixels DARK MAP --threshold N [--root DIR]",
          "list the pixels of DARK at or above N (5000 to 65535) and save them as a hot pixel map", runHotPixels,
          {"--root", "--threshold"}},
+        {"capture",
+         "capture OUT [--simulator] [--mode binned2x2|binned2x1|progressive|interlaced] [--unit q|h|t|s] [--count N] "
+         "[--dark] [--sim-seed N] [--sim-drift X,Y] [--sim-seeing PIXELS] [--sim-covered]",
+         "take one main-camera exposure and write it as convert does (FITS by extension); print the star "
+         "measurement",
+         runCapture, kCameraOptionsWithValue},
+        {"guider-capture",
+         "guider-capture OUT [--simulator] [--unit h|t|s] [--count N] [--sim-seed N] [--sim-drift X,Y] "
+         "[--sim-seeing PIXELS] [--sim-covered]",
+         "take one guider exposure and write it as the 500 x 290 grey guider bitmap", runGuiderCapture,
+         kCameraOptionsWithValue},
         {"process", "process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT]",
          "load IN, apply the operations in order as the menu commands do, write OUT as convert does "
          "(vesperin-cli process with no operation lists them)",

@@ -109,14 +109,13 @@ int backgroundLevel(const Workspace& ws) {
     // Four partial histograms keep neighbouring equal values from stalling on one counter.
     std::array<std::array<std::uint32_t, 256>, 4> partial{};
     const std::uint16_t* raw = ws.images.rawFrameBuffer.data();
-    std::size_t i = 7520;
-    for (; i + 4 <= kFullPixels; i += 4) {
+    static_assert((kFullPixels - 7520) % 4 == 0);
+    for (std::size_t i = 7520; i < kFullPixels; i += 4) {
         ++partial[0][raw[i] >> 8];
         ++partial[1][raw[i + 1] >> 8];
         ++partial[2][raw[i + 2] >> 8];
         ++partial[3][raw[i + 3] >> 8];
     }
-    for (; i < kFullPixels; ++i) ++partial[0][raw[i] >> 8];
     std::array<std::uint32_t, 256> histogram{};
     for (std::size_t v = 0; v < 256; ++v) histogram[v] = partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
     std::array<int, 3> top{0, 0, 0};

@@ -8,7 +8,11 @@
 #include "core/run_flags.h"
 #include "core/settings_record.h"
 
+#include <memory>
+
 namespace vesperin {
+
+struct CameraSystem;  // camera/camera_system.h: the USB link and the camera state
 
 struct Workspace {
     explicit Workspace(Platform platform) : platform(platform) {}
@@ -22,6 +26,9 @@ struct Workspace {
     SettingsRecord settings;
     DisplayState display;
     RunFlags runFlags;
+    // Made on first use by cameraSystem() (camera/camera_system.h); shared_ptr so
+    // that core needs no camera header to destroy it.
+    std::shared_ptr<CameraSystem> camera;
 };
 
 // `set geometry`: the geometry record from the readout mode.

@@ -20,10 +20,13 @@
 #include <QUrl>
 #include <filesystem>
 
+#include "camera/camera_system.h"
+#include "camera/usb_factory.h"
 #include "core/display_pipeline.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
-#include "ui/file_filters.h"
+#include "files/ui/file_commands.h"
+#include "files/image_save.h"
 #include "ui/menu_table.h"
 #include "ui/pixel_value_dialog.h"
 #include "ui/program_defaults_dialog.h"
@@ -59,6 +62,12 @@ MainFrame::MainFrame(Workspace& ws, FrameOptions options) : ws_(ws), options_(op
     buildControlBar();
     statusBar()->setObjectName("StatusBar");
     registerOwnCommands();
+    registerFileCommands(commands_, *this);
+    // The camera link: the simulated box when asked for, else real hardware; it opens on the
+    // first camera command and closes at Exit.
+    if (options_.simulator)
+        setUsbBackend(ws_, makeUsbBackend(true, sim::SimulatorConfig{}, ws_.platform.clock));
+    addExitHook([this] { closeCameraLink(ws_); });
     updateCommandStates();
 }
 
@@ -274,10 +283,11 @@ void MainFrame::copyToClipboard() {
 }
 
 void MainFrame::deleteFile() {
-    QString filter = qtFilterEntry(kSecondImageFilter, 0);
-    if (!deleteFilter_.isEmpty()) filter = deleteFilter_;
+    QStringList filters;
+    for (const std::string& f : qtNameFilters(kSecondImageFilter)) filters << QString::fromStdString(f);
+    QString filter = deleteFilter_.isEmpty() ? filters.value(0) : deleteFilter_;
     QString name = QFileDialog::getOpenFileName(this, "Delete", toQString(ws_.platform.paths.map("c:\\autosave")),
-                                                qtFileFilter(kSecondImageFilter), &filter);
+                                                filters.join(";;"), &filter);
     if (name.isEmpty()) return;
     deleteFilter_ = filter;
     TDeleteDialog confirm(name, this);

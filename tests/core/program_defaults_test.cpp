@@ -29,7 +29,9 @@ TEST(ProgramDefaults, ClicksChangeTheRecord) {
     for (const Case& c : cases) {
         d.click(c.id);
         EXPECT_TRUE(c.holds()) << c.id;
-        if (c.id != 17102) EXPECT_TRUE(d.checked(c.id)) << c.id;
+        if (c.id != 17102) {
+            EXPECT_TRUE(d.checked(c.id)) << c.id;
+        }
     }
     EXPECT_FALSE(d.checked(17124));
     EXPECT_FALSE(d.checked(17129));

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "core/messages.h"
+#include "files/image_save.h"
 #include "guiding/guide_star_state.h"
 #include "processing/colour_overload.h"
 #include "processing/contrast_stretch.h"
@@ -29,7 +30,6 @@
 #include "processing/ui/max_dialog.h"
 #include "processing/ui/merge_dialog.h"
 #include "processing/ui/stretch_dialogs.h"
-#include "ui/file_filters.h"
 #include "ui/image_view.h"
 
 namespace vesperin::ui {
@@ -126,9 +126,11 @@ void lowPassColourCommand(Session& s) {
 // The shared second-image command: 's' subtract as dark, 'f' divide as flat, 0 select only.
 void secondImageCommand(Session& s, char mode) {
     Workspace& ws = s.ws();
-    QString selected = qtFilterEntry(kSecondImageFilter, s.secondImageFilter - 1);
-    const QString name = QFileDialog::getOpenFileName(s.app.window(), "Open", s.directory,
-                                                      qtFileFilter(kSecondImageFilter), &selected);
+    QStringList filters;
+    for (const std::string& f : qtNameFilters(kSecondImageFilter)) filters << QString::fromStdString(f);
+    QString selected = filters.value(s.secondImageFilter - 1);
+    const QString name =
+        QFileDialog::getOpenFileName(s.app.window(), "Open", s.directory, filters.join(";;"), &selected);
     if (name.isEmpty()) return;
     const std::filesystem::path path = name.toStdString();
     s.secondImageFilter = secondImageFilterFor(path.filename().string());

@@ -1,0 +1,48 @@
+#pragma once
+// The camera state of the process: what the exposure routines set and read.
+
+#include <cstdint>
+
+namespace vesperin {
+
+inline constexpr int kDefaultFocusFrameX = 312;
+inline constexpr int kDefaultFocusFrameY = 80;
+
+struct StarMeasurement {
+    std::uint16_t peak = 0;
+    std::uint16_t peakX = 0;  // column of the peak
+    std::uint16_t peakY = 0;  // line of the peak
+    std::uint16_t background = 0;
+    std::uint16_t width = 0;  // star width in pixels
+};
+
+struct CameraState {
+    std::int64_t exposureTimeMs = 0;   // computed at the start of each exposure
+    std::uint8_t fieldSelector = 3;    // value byte of the next image read
+    bool oddLineFlag = false;          // a field read starts at frame line 1
+    std::int32_t readoutTimeMs = 5000; // time allowed for reading a full field
+    std::uint16_t cameraModelWord = 0; // reply of the model query; kept, not interpreted
+    int focusFrameX = kDefaultFocusFrameX;
+    int focusFrameY = kDefaultFocusFrameY;
+    StarMeasurement star;
+
+    // The guider's own exposure setting (h = 10, t = 100, anything else 1000 ms).
+    char guiderUnit = 's';
+    int guiderCount = 1;
+};
+
+// The dark frames and clean-up options of the exposure routines; the camera
+// dialogs switch them.
+struct ExposureOptions {
+    bool applyDarkFrame = false;    // "Apply Dark Frame" of the camera dialog
+    bool takingDarkFrame = false;   // a dark frame is being taken right now
+    bool darkFrameAvailable = false;
+    bool guiderDarkSubtraction = false;  // "Apply DarkFrame" of the guider dialog
+    bool takingGuiderDark = false;
+    bool guiderDarkAvailable = false;
+    bool guiderNoiseFilter = false;      // "Apply Median Filter to all Images"
+    int guiderDisplayContrast = 8;       // "Stretch Image" 5..50
+    int guiderImageIndex = 0;            // which guide frame buffer is the guider image
+};
+
+}  // namespace vesperin

@@ -1,0 +1,129 @@
+#include <charconv>
+#include <cstdlib>
+#include <ctime>
+
+#include "camera/camera_system.h"
+#include "cli/camera_cli.h"
+#include "core/display_pipeline.h"
+#include "core/messages.h"
+#include "core/settings_file.h"
+#include "files/fits_commands.h"
+#include "files/fits_file.h"
+#include "files/grey_bitmap.h"
+#include "files/raw_file.h"
+#include "files/tiff_file.h"
+
+namespace vesperin::cli {
+
+namespace {
+
+std::filesystem::path rootFor(const Args& args) {
+    if (auto root = args.value("--root"); root && !root->empty()) return *root;
+    return dataRootFromEnvironment();
+}
+
+std::optional<double> parseReal(const std::string& text) {
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+std::string lowerExtension(const std::filesystem::path& p) {
+    std::string ext = p.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+}  // namespace
+
+CameraCliContext::CameraCliContext(const Args& args, bool simulator) : paths_(rootFor(args)) {
+    Clock& clock = simulator ? static_cast<Clock&>(virtualClock_) : static_cast<Clock&>(steadyClock_);
+    workspace_ = std::make_unique<Workspace>(Platform{clock, events_, beeper_, messenger_, paths_});
+}
+
+bool CameraCliContext::loadSettings() {
+    if (vesperin::loadSettings(workspace_->settings, workspace_->platform) != SettingsResult::Ok) {
+        showMessage(messenger_, 20);
+        return false;
+    }
+    return true;
+}
+
+bool simulatorSwitchedOn(const Args& args) { return args.has("--simulator") || simulatorRequestedByEnvironment(); }
+
+std::optional<long> parseNumberIn(const std::string& text, long lo, long hi) {
+    long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::ostream& err) {
+    sim::SimulatorConfig c;
+    if (auto s = args.value("--sim-seed")) {
+        auto v = parseNumberIn(*s, 0, 2147483647);
+        if (!v) {
+            err << "vesperin-cli: --sim-seed takes a whole number from 0 to 2147483647\n";
+            return std::nullopt;
+        }
+        c.seed = static_cast<std::uint64_t>(*v);
+    }
+    if (auto s = args.value("--sim-drift")) {
+        auto comma = s->find(',');
+        std::optional<double> x, y;
+        if (comma != std::string::npos) {
+            x = parseReal(s->substr(0, comma));
+            y = parseReal(s->substr(comma + 1));
+        }
+        if (!x || !y || std::abs(*x) > 100 || std::abs(*y) > 100) {
+            err << "vesperin-cli: --sim-drift takes X,Y in pixels per second (each -100 to 100)\n";
+            return std::nullopt;
+        }
+        c.mount.driftRa = *x;
+        c.mount.driftDec = *y;
+    }
+    if (auto s = args.value("--sim-seeing")) {
+        auto v = parseReal(*s);
+        if (!v || *v < 0.5 || *v > 30) {
+            err << "vesperin-cli: --sim-seeing takes the star width in pixels, 0.5 to 30\n";
+            return std::nullopt;
+        }
+        c.seeingFwhm = *v;
+    }
+    c.covered = args.has("--sim-covered");
+    return c;
+}
+
+FrameWriteResult writeCapturedFrame(Workspace& ws, const std::filesystem::path& out, double exposureSeconds) {
+    const std::string ext = lowerExtension(out);
+    bool ok = false;
+    if (ext == ".fit" || ext == ".fits") {
+        FilesState files;
+        files.fits.exposureSeconds = exposureSeconds;
+        std::time_t now = std::time(nullptr);
+        setObservationTime(files.fits, now, now);
+        ok = writeFits(ws, files.fits, out, ws.image.colourImage) == FitsWriteResult::Ok;
+        if (!ok) showMessage(ws.platform.messenger, 29);
+    } else if (ext == ".tif" || ext == ".tiff") {
+        ok = writeTiff(ws, out, ws.image.colourImage, ws.settings.save16BitTiff) == TiffResult::Ok;
+        if (!ok) showMessage(ws.platform.messenger, 29);
+    } else if (ext == ".bmp") {
+        reduceToDisplay(ws);
+        if (ws.display.displayStretch) {
+            scanDisplayRange(ws);
+            applyDisplayStretch(ws);
+        }
+        BitmapResult r = writeGreyBitmap(out, ws.images.displayBuffer.data(), ws.geometry.width, ws.geometry.height,
+                                         displayGreyLevels(ws));
+        if (int message = bitmapFailureMessage(r)) showMessage(ws.platform.messenger, message);
+        ok = r == BitmapResult::Ok;
+    } else {
+        RawSaveResult r = saveRawFile(ws, out);
+        if (r != RawSaveResult::Ok) showMessage(ws.platform.messenger, static_cast<int>(r));
+        ok = r == RawSaveResult::Ok;
+    }
+    return ok ? FrameWriteResult::Ok : FrameWriteResult::Failed;
+}
+
+}  // namespace vesperin::cli
