@@ -4,6 +4,7 @@
 
 #include "camera/camera_system.h"
 #include "cli/camera_cli.h"
+#include "cli/image_output.h"
 #include "core/display_pipeline.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
@@ -96,34 +97,12 @@ std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::o
 }
 
 FrameWriteResult writeCapturedFrame(Workspace& ws, const std::filesystem::path& out, double exposureSeconds) {
-    const std::string ext = lowerExtension(out);
-    bool ok = false;
-    if (ext == ".fit" || ext == ".fits") {
-        FilesState files;
-        files.fits.exposureSeconds = exposureSeconds;
-        std::time_t now = std::time(nullptr);
-        setObservationTime(files.fits, now, now);
-        ok = writeFits(ws, files.fits, out, ws.image.colourImage) == FitsWriteResult::Ok;
-        if (!ok) showMessage(ws.platform.messenger, 29);
-    } else if (ext == ".tif" || ext == ".tiff") {
-        ok = writeTiff(ws, out, ws.image.colourImage, ws.settings.save16BitTiff) == TiffResult::Ok;
-        if (!ok) showMessage(ws.platform.messenger, 29);
-    } else if (ext == ".bmp") {
-        reduceToDisplay(ws);
-        if (ws.display.displayStretch) {
-            scanDisplayRange(ws);
-            applyDisplayStretch(ws);
-        }
-        BitmapResult r = writeGreyBitmap(out, ws.images.displayBuffer.data(), ws.geometry.width, ws.geometry.height,
-                                         displayGreyLevels(ws));
-        if (int message = bitmapFailureMessage(r)) showMessage(ws.platform.messenger, message);
-        ok = r == BitmapResult::Ok;
-    } else {
-        RawSaveResult r = saveRawFile(ws, out);
-        if (r != RawSaveResult::Ok) showMessage(ws.platform.messenger, static_cast<int>(r));
-        ok = r == RawSaveResult::Ok;
-    }
-    return ok ? FrameWriteResult::Ok : FrameWriteResult::Failed;
+    FilesState files;
+    files.fits.exposureSeconds = exposureSeconds;
+    const std::time_t now = std::time(nullptr);
+    setObservationTime(files.fits, now, now);
+    return writeImageForCli(ws, files.fits, out.string(), std::nullopt, std::cerr) == 0 ? FrameWriteResult::Ok
+                                                                                         : FrameWriteResult::Failed;
 }
 
 }  // namespace vesperin::cli

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/cli_context.h"
+#include "cli/image_output.h"
 #include "files/files_state.h"
 #include "processing/progress.h"
 
@@ -17,9 +18,6 @@ int runStack(const Args& args);
 
 // Writes the current image to `out` as `convert` does: the format from --to,
 // else from the extension (FITS keeps the format it was loaded in).
-// 0 written, 1 failed (message shown), 2 unknown format.
-int writeImageForCli(Workspace& ws, FilesState& files, const std::string& out, const std::optional<std::string>& to,
-                     std::ostream& err);
 
 // What the display refresh leaves for the next operation: the display buffer
 // and the display black level.

@@ -262,7 +262,7 @@ int runProcess(const Args& args) {
         }
         refreshForCli(ws);
     }
-    return writeImageForCli(ws, run.files, args.positional[1], args.value("--to"), ctx.err());
+    return writeImageForCli(ws, run.files.fits, args.positional[1], args.value("--to"), ctx.err());
 }
 
 }  // namespace vesperin::cli

@@ -87,7 +87,7 @@ int runStack(const Args& args) {
         ctx.err() << "vesperin-cli: no frame was added; " << words[0] << " not written\n";
         return 1;
     }
-    return writeImageForCli(ws, files, words[0], args.value("--to"), ctx.err());
+    return writeImageForCli(ws, files.fits, words[0], args.value("--to"), ctx.err());
 }
 
 }  // namespace vesperin::cli
