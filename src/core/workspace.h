@@ -7,6 +7,8 @@
 #include "core/platform.h"
 #include "core/run_flags.h"
 #include "core/settings_record.h"
+#include "files/files_state.h"
+#include "guiding/guide_star_state.h"
 
 #include <memory>
 
@@ -26,6 +28,8 @@ struct Workspace {
     SettingsRecord settings;
     DisplayState display;
     RunFlags runFlags;
+    FilesState files;          // FITS fields, hot pixel map settings, what the file dialogs remember
+    GuideStarState guideStar;  // picked stars, centres, pick modes, the focus frame corner
     // Made on first use by cameraSystem() (camera/camera_system.h); shared_ptr so
     // that core needs no camera header to destroy it.
     std::shared_ptr<CameraSystem> camera;

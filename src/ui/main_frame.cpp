@@ -26,6 +26,8 @@
 #include "core/messages.h"
 #include "core/settings_file.h"
 #include "files/ui/file_commands.h"
+#include "guiding/ui/guiding_commands.h"
+#include "processing/ui/processing_commands.h"
 #include "files/image_save.h"
 #include "ui/menu_table.h"
 #include "ui/pixel_value_dialog.h"
@@ -62,7 +64,12 @@ MainFrame::MainFrame(Workspace& ws, FrameOptions options) : ws_(ws), options_(op
     buildControlBar();
     statusBar()->setObjectName("StatusBar");
     registerOwnCommands();
-    registerFileCommands(commands_, *this);
+    // The subsystems' commands share the workspace's file and guide-star state
+    // (non-owning pointers: the workspace outlives the window).
+    std::shared_ptr<FilesState> files(std::shared_ptr<FilesState>{}, &ws_.files);
+    registerFileCommands(commands_, *this, files);
+    registerProcessingCommands(commands_, *this, files);
+    registerGuidingCommands(commands_, *this, std::shared_ptr<GuideStarState>(std::shared_ptr<GuideStarState>{}, &ws_.guideStar));
     // The camera link: the simulated box when asked for, else real hardware; it opens on the
     // first camera command and closes at Exit.
     if (options_.simulator)
