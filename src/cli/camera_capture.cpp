@@ -22,7 +22,7 @@ const std::map<std::string, ReadoutMode> kModes = {
 };
 
 // Sets up the workspace, the USB layer and the link; 0 when ready, else the exit code.
-int prepare(const Args& args, CameraCliContext& ctx, bool simulator, bool mainCamera) {
+int prepare(const Args& args, CliContext& ctx, bool simulator, bool mainCamera) {
     auto config = simulatorConfigFrom(args, std::cerr);
     if (!config) return 2;
     if (!ctx.loadSettings()) return 1;
@@ -71,18 +71,12 @@ int runCapture(const Args& args) {
         mode = it->second;
     }
     char unit = 's';
-    if (auto u = args.value("--unit")) {
-        if (u->size() != 1 || std::string("qhts").find((*u)[0]) == std::string::npos) {
-            std::cerr << "vesperin-cli: --unit takes q, h, t or s\n";
-            return 2;
-        }
-        unit = (*u)[0];
-    }
+    if (!exposureUnit(args, "qhts", "--unit takes q, h, t or s", unit, std::cerr)) return 2;
     int count = 1;
     if (!exposureCount(args, count, std::cerr)) return 2;
 
     const bool simulator = simulatorSwitchedOn(args);
-    CameraCliContext ctx(args, simulator);
+    CliContext ctx(args, cameraClock(simulator));
     if (int code = prepare(args, ctx, simulator, true)) return code;
     Workspace& ws = ctx.workspace();
     CameraSystem& cs = cameraSystem(ws);
@@ -131,18 +125,12 @@ int runGuiderCapture(const Args& args) {
         return 2;
     }
     char unit = 's';
-    if (auto u = args.value("--unit")) {
-        if (u->size() != 1 || std::string("hts").find((*u)[0]) == std::string::npos) {
-            std::cerr << "vesperin-cli: --unit takes h, t or s for the guider\n";
-            return 2;
-        }
-        unit = (*u)[0];
-    }
+    if (!exposureUnit(args, "hts", "--unit takes h, t or s for the guider", unit, std::cerr)) return 2;
     int count = 1;
     if (!exposureCount(args, count, std::cerr)) return 2;
 
     const bool simulator = simulatorSwitchedOn(args);
-    CameraCliContext ctx(args, simulator);
+    CliContext ctx(args, cameraClock(simulator));
     if (int code = prepare(args, ctx, simulator, false)) return code;
     Workspace& ws = ctx.workspace();
     CameraSystem& cs = cameraSystem(ws);

@@ -22,24 +22,12 @@ int runGuiderCapture(const Args& args);
 inline const std::vector<std::string> kCameraOptionsWithValue = {"--root", "--mode", "--unit", "--count",
                                                                   "--sim-seed", "--sim-drift", "--sim-seeing"};
 
-// A workspace for a camera command: with the simulator the clock is virtual, so
-// a 30-second exposure completes at once; with real hardware it is the steady clock.
-class CameraCliContext {
-public:
-    CameraCliContext(const Args& args, bool simulator);
-    Workspace& workspace() { return *workspace_; }
-    StreamMessenger& messenger() { return messenger_; }
-    bool loadSettings();
+// A camera command's context: on the simulated box the clock is virtual, so a
+// 30-second exposure completes at once; with real hardware it is the steady clock.
+inline CliClock cameraClock(bool simulator) { return simulator ? CliClock::Virtual : CliClock::Steady; }
 
-private:
-    RootPaths paths_;
-    VirtualClock virtualClock_;
-    SteadyClock steadyClock_;
-    NoEvents events_;
-    CountingBeeper beeper_;
-    StreamMessenger messenger_{std::cerr};
-    std::unique_ptr<Workspace> workspace_;
-};
+// The exposure unit letter from --unit (one of `allowed`), or `fallback`; false after a usage error on `err`.
+bool exposureUnit(const Args& args, const std::string& allowed, const char* message, char& unit, std::ostream& err);
 
 // --simulator or VESPERIN_SIMULATOR=1.
 bool simulatorSwitchedOn(const Args& args);

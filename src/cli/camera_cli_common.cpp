@@ -5,23 +5,11 @@
 #include "camera/camera_system.h"
 #include "cli/camera_cli.h"
 #include "cli/image_output.h"
-#include "core/display_pipeline.h"
-#include "core/messages.h"
-#include "core/settings_file.h"
 #include "files/fits_commands.h"
-#include "files/fits_file.h"
-#include "files/grey_bitmap.h"
-#include "files/raw_file.h"
-#include "files/tiff_file.h"
 
 namespace vesperin::cli {
 
 namespace {
-
-std::filesystem::path rootFor(const Args& args) {
-    if (auto root = args.value("--root"); root && !root->empty()) return *root;
-    return dataRootFromEnvironment();
-}
 
 std::optional<double> parseReal(const std::string& text) {
     double v = 0;
@@ -30,23 +18,15 @@ std::optional<double> parseReal(const std::string& text) {
     return v;
 }
 
-std::string lowerExtension(const std::filesystem::path& p) {
-    std::string ext = p.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return ext;
-}
-
 }  // namespace
 
-CameraCliContext::CameraCliContext(const Args& args, bool simulator) : paths_(rootFor(args)) {
-    Clock& clock = simulator ? static_cast<Clock&>(virtualClock_) : static_cast<Clock&>(steadyClock_);
-    workspace_ = std::make_unique<Workspace>(Platform{clock, events_, beeper_, messenger_, paths_});
-}
-
-bool CameraCliContext::loadSettings() {
-    if (vesperin::loadSettings(workspace_->settings, workspace_->platform) != SettingsResult::Ok) {
-        showMessage(messenger_, 20);
-        return false;
+bool exposureUnit(const Args& args, const std::string& allowed, const char* message, char& unit, std::ostream& err) {
+    if (auto u = args.value("--unit")) {
+        if (u->size() != 1 || allowed.find((*u)[0]) == std::string::npos) {
+            err << "vesperin-cli: " << message << "\n";
+            return false;
+        }
+        unit = (*u)[0];
     }
     return true;
 }

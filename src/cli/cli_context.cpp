@@ -44,8 +44,9 @@ static std::filesystem::path rootFor(const Args& args) {
     return dataRootFromEnvironment();
 }
 
-CliContext::CliContext(const Args& args) : paths_(rootFor(args)) {
-    workspace_ = std::make_unique<Workspace>(Platform{clock_, events_, beeper_, messenger_, paths_});
+CliContext::CliContext(const Args& args, CliClock clock) : paths_(rootFor(args)) {
+    Clock& chosen = clock == CliClock::Virtual ? static_cast<Clock&>(virtualClock_) : steadyClock_;
+    workspace_ = std::make_unique<Workspace>(Platform{chosen, events_, beeper_, messenger_, paths_});
 }
 
 bool CliContext::loadSettings() {

@@ -26,9 +26,13 @@ struct Args {
 // Splits argv into positionals and options. `withValue` lists the options that take a value.
 Args parseArgs(const std::vector<std::string>& argv, const std::vector<std::string>& withValue);
 
+// Which clock a command runs on: the steady one, or a virtual one whose waits
+// pass at once (the simulated camera: a 30-second exposure completes at once).
+enum class CliClock { Steady, Virtual };
+
 class CliContext {
 public:
-    explicit CliContext(const Args& args);
+    explicit CliContext(const Args& args, CliClock clock = CliClock::Steady);
     Workspace& workspace() { return *workspace_; }
     StreamMessenger& messenger() { return messenger_; }
     std::ostream& out() { return std::cout; }
@@ -38,7 +42,8 @@ public:
 
 private:
     RootPaths paths_;
-    SteadyClock clock_;
+    SteadyClock steadyClock_;
+    VirtualClock virtualClock_;
     NoEvents events_;
     CountingBeeper beeper_;
     StreamMessenger messenger_{std::cerr};
