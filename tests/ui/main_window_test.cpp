@@ -247,6 +247,22 @@ private slots:
         QCOMPARE(texts, (QStringList{"Delete the following File?", "/tmp/m31.fit"}));
     }
 
+    void subsystemCommandsAreWired() {
+        const int wired[] = {24332, 24333, 24334, 24335, 24336, 24337, 516, 123, 32101, 32102, 32110, 13, 17, 122,
+                             16, 19, 20, 120, 121, 24310, 9, 10, 8, 301, 14, 18, 21, 522, 124, 128, 129, 1, 2, 101,
+                             103, 118, 102, 104, 105, 106, 107, 108, 109, 3, 4, 5, 7, 15, 22, 173, 117, 111, 6, 112,
+                             113, 24323, 1901, 1902, 1906, 1907, 891, 899};
+        for (int id : wired) QVERIFY2(frame->commands().has(id), qPrintable(QString::number(id)));
+        // Invert needs no dialog: the image changes, the history says so, Undo brings it back.
+        Workspace& ws = env->ws();
+        const std::uint16_t before = ws.images.rawFrameBuffer[752 * 300];
+        frame->sendCommand(105);
+        QVERIFY(std::abs(ws.images.rawFrameBuffer[752 * 300] - (65535 - before)) <= 2);
+        QCOMPARE(ws.image.processingHistory.used(), 1);
+        frame->sendCommand(9);
+        QCOMPARE(ws.images.rawFrameBuffer[752 * 300], before);
+    }
+
     void exitRunsTheExitHooks() {
         int closed = 0;
         frame->addExitHook([&closed] { ++closed; });
