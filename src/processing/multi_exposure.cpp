@@ -44,18 +44,21 @@ int evenTowardsZero(int shift) { return shift % 2 != 0 ? shift - (shift > 0 ? 1 
 CombineResult combineOnStar(Workspace& ws, StarAlignState& align, GuideStarState& stars, const RunOptions& run,
                             int startX, int startY) {
     auto& im = ws.images;
+    // The centre is found in the frame's own geometry; a binned frame is
+    // stored densely with its own row length, so it is indexed and shifted by it.
+    const int width = ws.geometry.width, height = ws.geometry.height;
     if (align.x0 == 0) {
         for (std::size_t i = 0; i < kFullPixels; ++i) im.filterScratchBuffer[i] = scaled(im.rawFrameBuffer[i], run);
         int x = startX, y = startY;
         centreThreeTimes(ws, stars, x, y);
         align.x0 = x;
         align.y0 = y;
-        align.referenceBrightness = im.rawFrameBuffer[static_cast<std::size_t>(x + W * y)];
+        align.referenceBrightness = im.rawFrameBuffer[static_cast<std::size_t>(x + width * y)];
         return CombineResult::Added;
     }
     int x = align.x0, y = align.y0;
     centreThreeTimes(ws, stars, x, y);
-    const int p = im.rawFrameBuffer[static_cast<std::size_t>(x + W * y)];
+    const int p = im.rawFrameBuffer[static_cast<std::size_t>(x + width * y)];
     if (3 * align.referenceBrightness < p || 0.3 * align.referenceBrightness > p) {
         copyFrame(im.filterScratchBuffer, im.rawFrameBuffer);
         return CombineResult::NotAdded;
@@ -68,10 +71,10 @@ CombineResult combineOnStar(Workspace& ws, StarAlignState& align, GuideStarState
     align.y0 = y;
     // The running result, shifted onto the new frame, plus the new frame's
     // share (a 1/N share when averaging).
-    for (int py = std::max(0, dy + 1); py < std::min(H, H + dy); ++py)
-        for (int px = std::max(0, dx + 1); px < std::min(W, W + dx); ++px) {
-            const std::size_t i = static_cast<std::size_t>(px + W * py);
-            const int sum = im.filterScratchBuffer[static_cast<std::size_t>(px - dx + W * (py - dy))] +
+    for (int py = std::max(0, dy + 1); py < std::min(height, height + dy); ++py)
+        for (int px = std::max(0, dx + 1); px < std::min(width, width + dx); ++px) {
+            const std::size_t i = static_cast<std::size_t>(px + width * py);
+            const int sum = im.filterScratchBuffer[static_cast<std::size_t>(px - dx + width * (py - dy))] +
                             scaled(im.rawFrameBuffer[i], run);
             im.rawFrameBuffer[i] = static_cast<std::uint16_t>(std::min(sum, 65535));
         }

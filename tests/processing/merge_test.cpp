@@ -124,6 +124,32 @@ TEST_F(MergeTest, StarCombinationMakesSmallOddShiftsEven) {
     EXPECT_EQ(px(100, 100), 1000);
 }
 
+TEST_F(MergeTest, StarCombinationOfBinnedFramesUsesTheBinnedRows) {
+    // A binned frame is 376 x 290, stored densely with rows of 376 pixels.
+    ws.image.readoutMode = ReadoutMode::Binned2x2;
+    setGeometry(ws);
+    auto binnedStar = [&](double cx, double cy) {
+        fill(0);
+        for (int y = 0; y < 290; ++y)
+            for (int x = 0; x < 376; ++x) {
+                const double d2 = (x - cx) * (x - cx) + (y - cy) * (y - cy);
+                raw[static_cast<std::size_t>(x + 376 * y)] =
+                    static_cast<std::uint16_t>(1000 + (d2 < 100 ? 20000 * std::exp(-d2 / 6.0) : 0));
+            }
+    };
+    StarAlignState align;
+    RunOptions run{false, 2};
+    binnedStar(150, 100);
+    EXPECT_EQ(combineOnStar(ws, align, stars, run, 150, 100), CombineResult::Added);
+    EXPECT_EQ(align.referenceBrightness, 21000);  // the star's own pixel
+    binnedStar(154, 98);                           // moved by (+4, -2)
+    EXPECT_EQ(combineOnStar(ws, align, stars, run, 0, 0), CombineResult::Added);
+    EXPECT_EQ(align.x0, 154);
+    EXPECT_EQ(align.y0, 98);
+    EXPECT_EQ(raw[static_cast<std::size_t>(154 + 376 * 98)], 42000);
+    EXPECT_EQ(raw[static_cast<std::size_t>(50 + 376 * 50)], 2000);
+}
+
 TEST_F(MergeTest, ProfileShiftSearchFindsEvenShifts) {
     std::array<std::int32_t, 100> reference{}, moved{};
     for (int i = 0; i < 100; ++i) reference[static_cast<std::size_t>(i)] = i == 50 ? 100000 : 1000 * (i % 7);
