@@ -15,16 +15,29 @@ constexpr int kOutsideImageMessage = 2;
 void showText(Workspace& ws, const std::string& text) { showMessage(ws.platform.messenger, kCallerTextMessage, text); }
 
 // Three passes of main find centre, each from the centre the last one found.
-// Returns false when a pass failed.
-bool centreThreeTimes(Workspace& ws, GuideStarState& state, FrameView frame, int& x, int& y, int r, bool useView) {
+// A pass that finds nothing leaves the position where it is: the stored
+// centre then still belongs to an earlier measurement (another star, or a
+// focus or guiding frame) and must not be taken for this one.
+struct Centring {
+    bool failed = false;  // a pass returned 1; the passes stopped there
+    bool measured = false;  // at least one pass stored a centre of this pick
+};
+
+Centring centreThreeTimes(Workspace& ws, GuideStarState& state, FrameView frame, int& x, int& y, int r, bool useView) {
+    Centring c;
     for (int pass = 0; pass < kCentringPasses; ++pass) {
         const CentreResult result = useView ? mainFindCentreIn(ws, state, x, y, frame, r)
                                             : mainFindCentre(ws, state, x, y, frame.data, r);
-        if (centreCode(result) == 1) return false;
+        if (centreCode(result) == 1) {
+            c.failed = true;
+            return c;
+        }
+        if (result != CentreResult::Measured) continue;
+        c.measured = true;
         x = state.mainCentre.x;
         y = state.mainCentre.y;
     }
-    return true;
+    return c;
 }
 
 }  // namespace
@@ -80,7 +93,12 @@ PickResult pickInMainWindow(Workspace& ws, GuideStarState& state, int x, int y) 
     }
     int cx = x, cy = y;
     const FrameView frame{ws.images.rawFrameBuffer.data(), kFullWidth, kFullHeight};
-    if (centreThreeTimes(ws, state, frame, cx, cy, r, false)) state.starPicked = true;
+    const Centring centring = centreThreeTimes(ws, state, frame, cx, cy, r, false);
+    if (!centring.measured) {
+        result.outcome = PickOutcome::NotCentred;
+        return result;
+    }
+    if (!centring.failed) state.starPicked = true;
     result.cursorDx = cx - x;
     result.cursorDy = cy - y;
     state.guideStarX = state.mainCentre.x;
@@ -100,7 +118,12 @@ PickResult pickInCameraPreview(Workspace& ws, GuideStarState& state, const std::
     }
     int cx = x - 14, cy = y - 90;
     const FrameView frame{preview, kBinnedWidth, kBinnedHeight};
-    if (centreThreeTimes(ws, state, frame, cx, cy, r, true)) state.starPicked = true;
+    const Centring centring = centreThreeTimes(ws, state, frame, cx, cy, r, true);
+    if (!centring.measured) {
+        result.outcome = PickOutcome::NotCentred;
+        return result;
+    }
+    if (!centring.failed) state.starPicked = true;
     state.guideStarX = state.mainCentre.x * 2;
     state.guideStarY = state.mainCentre.y * 2;
     showText(ws, positionText(state.guideStarX, state.guideStarY));

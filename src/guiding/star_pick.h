@@ -15,6 +15,7 @@ enum class PickOutcome {
     Refused,     // the click was outside the pickable area; picking stays on
     NotPicking,  // no pick mode was active: the click means nothing
     FocusSet,    // the focus frame corner was set from the click
+    NotCentred,  // no centring pass found a star (find centre said why); the guide star is unchanged
 };
 
 struct PickResult {

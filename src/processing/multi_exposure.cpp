@@ -18,7 +18,8 @@ std::uint16_t scaled(std::uint16_t v, const RunOptions& run) {
 void centreThreeTimes(Workspace& ws, GuideStarState& stars, int& x, int& y) {
     const int r = ws.settings.starMaskRadius;
     for (int pass = 0; pass < 3; ++pass) {
-        if (centreCode(mainFindCentre(ws, stars, x, y, ws.images.rawFrameBuffer.data(), r)) == 1) break;
+        // Failure or nothing found: the position stays (the stored centre is an older measurement).
+        if (mainFindCentre(ws, stars, x, y, ws.images.rawFrameBuffer.data(), r) != CentreResult::Measured) break;
         x = stars.mainCentre.x;
         y = stars.mainCentre.y;
     }

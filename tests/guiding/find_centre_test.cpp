@@ -123,6 +123,26 @@ TEST_F(PickTest, GuideStarPickRefusesTheMarginAndCentresThreeTimes) {
     EXPECT_FALSE(toggleGuideStarPicking(ws, state));
 }
 
+TEST_F(PickTest, APickThatFindsNothingDoesNotTakeAnOlderCentre) {
+    fill(3000);  // nothing to centre on anywhere
+    ws.settings.starMaskRadius = 8;
+    toggleGuideStarPicking(ws, state);
+    state.mainCentre = {60, 60, 4, 4};  // left by a focus or guiding frame
+    state.guideStarX = 400;
+    state.guideStarY = 300;
+    EXPECT_EQ(pickInMainWindow(ws, state, 200, 200).outcome, PickOutcome::NotCentred);
+    EXPECT_EQ(lastBox().text, "Sorry, Nothing found to centre on - exposure continuing");
+    EXPECT_FALSE(state.starPicked);
+    EXPECT_EQ(state.guideStarX, 400);
+    EXPECT_EQ(state.guideStarY, 300);
+    EXPECT_TRUE(state.pickingGuideStar);  // the user can click again
+
+    Plane16 preview(436164, 3000);
+    EXPECT_EQ(pickInCameraPreview(ws, state, preview.data(), 14 + 150, 90 + 100).outcome, PickOutcome::NotCentred);
+    EXPECT_FALSE(state.starPicked);
+    EXPECT_EQ(state.guideStarX, 400);
+}
+
 TEST_F(PickTest, FocusFrameCentre) {
     struct Case { int x, y, column, row, shownX, shownY; };
     for (const Case& c : {Case{700, 600, 686, 226, 750, 580}, Case{66, 130, 3, 1, 67, 130}, Case{400, 300, 336, 86, 400, 300}}) {
