@@ -10,7 +10,8 @@ std::string MedianModel::powerText() const {
     return s;
 }
 
-LabelModel::LabelModel(std::string fitsDate, std::string fitsTime) {
+LabelModel::LabelModel(std::string fitsDate, std::string fitsTime, bool autoDate) {
+    request_.autoDate = autoDate;
     request_.fitsDate = std::move(fitsDate);
     request_.fitsTime = std::move(fitsTime);
 }

@@ -57,8 +57,9 @@ private:
 // Label Current Image (resource 8).
 class LabelModel {
 public:
-    // The FITS date and time strings of the current image.
-    LabelModel(std::string fitsDate, std::string fitsTime);
+    // The FITS date and time strings of the current image, and the auto date
+    // option as the last label left it (the FITS date option starts off each time).
+    LabelModel(std::string fitsDate, std::string fitsTime, bool autoDate = false);
     bool autoDate() const { return request_.autoDate; }
     bool useFitsDate() const { return request_.useFitsDate; }
     void toggleAutoDate();

@@ -171,6 +171,14 @@ private slots:
         frame->sendCommand(8);
         QCOMPARE(env->messenger.boxes.back().text, std::string("Sorry, FITs date not set"));
         QCOMPARE(int(px(4, 0)) + int(px(5, 0)), 34);
+        // The next label starts with the text empty and "Auto Date" as it was left.
+        whenModal([](QWidget* d) {
+            QVERIFY(byId<QCheckBox>(d, 102)->isChecked());
+            QVERIFY(!byId<QCheckBox>(d, 118)->isChecked());
+            QVERIFY(byId<QLineEdit>(d, 4090)->text().isEmpty());
+            byId<QPushButton>(d, 2)->click();
+        });
+        frame->sendCommand(8);
         frame->sendCommand(101);
         screenshot(frame.get(), "labelled");
         frame->sendCommand(522);

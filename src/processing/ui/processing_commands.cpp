@@ -48,6 +48,7 @@ struct Session {
     QPointer<TMaxDialog> maxPalette;
     QPointer<TMergeDialog> mergeDialog;
     int secondImageFilter = 1;
+    bool labelAutoDate = false;  // "Auto Date" stays as the last label left it
     std::string darkFrameFileName;
     QString directory = QDir::currentPath();
     // How the merge dialog notices that File/Open brought the merge image.
@@ -232,9 +233,11 @@ void mergeCommand(const SessionPtr& sp) {
 
 void labelCommand(Session& s) {
     Workspace& ws = s.ws();
-    LabelModel model(s.files ? s.files->fits.dateObs : "", s.files ? s.files->fits.timeObs : "");
+    LabelModel model(s.files ? s.files->fits.dateObs : "", s.files ? s.files->fits.timeObs : "", s.labelAutoDate);
     TLabelDialog dialog(model, ws.platform.messenger, s.app.window());
-    if (dialog.exec() != QDialog::Accepted) return;
+    const int answer = dialog.exec();
+    s.labelAutoDate = model.autoDate();
+    if (answer != QDialog::Accepted) return;
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
