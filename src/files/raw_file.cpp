@@ -105,13 +105,15 @@ void resetImageTextFields(Workspace& ws) {
 
 LoadOutcome loadImageFile(Workspace& ws, FilesState& files, const std::filesystem::path& path, Plane16& target) {
     ws.image.imageName = lowerCaseTitle(path);
-    if (!files.mergeActive) ws.image.colourImage = false;
 
     FileReader in(path);
     FileLayout layout = in.isOpen() ? layoutForLength(in.length()) : FileLayout::NotAnImage;
     // While merging into a colour image only a colour file is a second image.
     if (ws.image.colourImage && files.mergeActive && !isColourLayout(layout)) layout = FileLayout::NotAnImage;
     if (target.size() < kFullPixels) return fail(ws, LoadStatus::NotValid, layout, 12);
+    // A hot pixel map (or a file that is no image) leaves the image as it is: it
+    // stays colour, so that its planes are still shown and saved with it.
+    if (layout != FileLayout::NotAnImage && !files.mergeActive) ws.image.colourImage = false;
     if (layout == FileLayout::NotAnImage) {
         if (!in.isOpen()) return fail(ws, LoadStatus::NotValid, layout, 12);
         return loadHotPixelMap(ws, files.hotPixels, path) == HotPixelLoadResult::Loaded

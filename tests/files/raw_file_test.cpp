@@ -122,6 +122,22 @@ TEST_F(RawFileTest, OtherLengthsWithoutMapMagicAreNotValid) {
     EXPECT_EQ(loadImageFile(ws(), files, file("missing"), ws().images.rawFrameBuffer).status, LoadStatus::NotValid);
 }
 
+// Loading a hot pixel map to repair a colour image must not strip its colour:
+// the next save would otherwise drop the three planes.
+TEST_F(RawFileTest, MapOrInvalidFileKeepsTheImageColour) {
+    ws().image.colourImage = true;
+    std::string map = std::string("RARAVIVIROdeRivivAzu") + std::string("\x01\0\0\0", 4) + std::string("\x10\x27\0\0", 4);
+    writeFile(file("night.HPM"), map);
+    EXPECT_EQ(loadImageFile(ws(), files, file("night.HPM"), ws().images.rawFrameBuffer).status,
+              LoadStatus::HotPixelMap);
+    EXPECT_TRUE(ws().image.colourImage);
+    writeFile(file("~x"), std::string(100, 'R'));
+    EXPECT_EQ(loadImageFile(ws(), files, file("~x"), ws().images.rawFrameBuffer).status, LoadStatus::NotValid);
+    EXPECT_TRUE(ws().image.colourImage);
+    ASSERT_EQ(saveRawFile(ws(), file("~c")), RawSaveResult::Ok);
+    EXPECT_EQ(std::filesystem::file_size(file("~c")), 3489290u);
+}
+
 TEST_F(RawFileTest, MergeWithColourImageTakesOnlyColourFiles) {
     files.mergeActive = true;
     ws().image.colourImage = true;

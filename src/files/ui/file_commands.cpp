@@ -56,8 +56,10 @@ void open(Session& s) {
     if (path.empty()) return;
     s.files->rememberedKind = rememberedKindFor("", path.filename().string());
     if (s.files->mergeActive) {
-        // The image so far goes to the merge dialog's second buffer first.
+        // The image so far goes to the merge dialog's second buffer first (its colour planes too).
         copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
+        if (ws.image.colourImage)
+            for (std::size_t p = 0; p < 3; ++p) ws.images.colourFilterUndoPlanes[p] = ws.images.colourPlanes[p];
     }
     s.app.setBusy(true);
     loadImageFile(ws, *s.files, path, ws.images.rawFrameBuffer);
