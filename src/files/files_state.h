@@ -55,6 +55,12 @@ struct FilesState {
     std::string autosaveBaseName = "IMG";
     std::time_t exposureStart = 0;
     std::time_t exposureEnd = 0;
+    // Select Dark Frame's choice: the file automatic dark removal subtracts
+    // (the exposure driver puts in "c:\\dark.def" while it is empty).
+    std::string darkFrameFile;
+    // The filter (1-based) that the second-image dialogs (dark, flat, merge,
+    // Select Dark Frame) and Delete start on: the kind of the file chosen last.
+    int secondImageFilter = 1;
     // The merge dialog is open: loads keep the colour flag and only colour files count as images.
     bool mergeActive = false;
 };

@@ -29,6 +29,7 @@
 #include "guiding/ui/guiding_commands.h"
 #include "processing/ui/processing_commands.h"
 #include "files/image_save.h"
+#include "processing/second_image.h"
 #include "ui/menu_table.h"
 #include "ui/pixel_value_dialog.h"
 #include "ui/program_defaults_dialog.h"
@@ -292,11 +293,11 @@ void MainFrame::copyToClipboard() {
 void MainFrame::deleteFile() {
     QStringList filters;
     for (const std::string& f : qtNameFilters(kSecondImageFilter)) filters << QString::fromStdString(f);
-    QString filter = deleteFilter_.isEmpty() ? filters.value(0) : deleteFilter_;
+    QString filter = filters.value(ws_.files.secondImageFilter - 1);
     QString name = QFileDialog::getOpenFileName(this, "Delete", toQString(ws_.platform.paths.map("c:\\autosave")),
                                                 filters.join(";;"), &filter);
     if (name.isEmpty()) return;
-    deleteFilter_ = filter;
+    ws_.files.secondImageFilter = secondImageFilterFor(QFileInfo(name).fileName().toStdString());
     TDeleteDialog confirm(name, this);
     if (confirm.exec() != QDialog::Accepted) return;
     std::error_code ec;

@@ -87,7 +87,6 @@ private:
     std::unique_ptr<QPrinter> printer_;
     bool refreshed_ = false;
     bool helpStarted_ = false;
-    QString deleteFilter_;
 };
 
 }  // namespace vesperin::ui

@@ -47,9 +47,7 @@ struct Session {
     QPointer<THistDialog> histogram;
     QPointer<TMaxDialog> maxPalette;
     QPointer<TMergeDialog> mergeDialog;
-    int secondImageFilter = 1;
     bool labelAutoDate = false;  // "Auto Date" stays as the last label left it
-    std::string darkFrameFileName;
     QString directory = QDir::currentPath();
     // How the merge dialog notices that File/Open brought the merge image.
     std::string baseName;
@@ -129,19 +127,19 @@ void secondImageCommand(Session& s, char mode) {
     Workspace& ws = s.ws();
     QStringList filters;
     for (const std::string& f : qtNameFilters(kSecondImageFilter)) filters << QString::fromStdString(f);
-    QString selected = filters.value(s.secondImageFilter - 1);
+    FilesState scratchFiles;
+    FilesState& files = s.files ? *s.files : scratchFiles;
+    QString selected = filters.value(files.secondImageFilter - 1);
     const QString name =
         QFileDialog::getOpenFileName(s.app.window(), "Open", s.directory, filters.join(";;"), &selected);
     if (name.isEmpty()) return;
     const std::filesystem::path path = name.toStdString();
-    s.secondImageFilter = secondImageFilterFor(path.filename().string());
+    files.secondImageFilter = secondImageFilterFor(path.filename().string());
     s.directory = QString::fromStdString(path.parent_path().string());
     if (mode == 0) {
-        s.darkFrameFileName = path.string();
+        files.darkFrameFile = path.string();
         return;
     }
-    FilesState scratchFiles;
-    FilesState& files = s.files ? *s.files : scratchFiles;
     if (loadSecondImage(ws, files, path) != SecondImageResult::Loaded) return;
     s.app.setBusy(true);
     if (mode == 's') {
