@@ -17,7 +17,11 @@ SafeFileWriter::SafeFileWriter(std::filesystem::path target, bool durable)
 SafeFileWriter::~SafeFileWriter() { abandon(); }
 
 bool SafeFileWriter::open() {
-    std::string pattern = (target_.parent_path() / ("." + target_.filename().string() + ".XXXXXX")).string();
+    // Built piece by piece: GCC 12 warns falsely about `"." + string`.
+    std::string hidden(".");
+    hidden += target_.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = (target_.parent_path() / hidden).string();
     fd_ = ::mkstemp(pattern.data());
     if (fd_ < 0) return false;
     temp_ = pattern;

@@ -35,8 +35,8 @@ SimulatedBox::SimulatedBox(const SimulatorConfig& config, Clock& clock)
       guiderRenderer_(kGuiderWidth, kGuiderHeight),
       mosaic_(mainMosaicPattern()),
       mainRates_(kFullPixels, 0.0f),
-      lineCharge_(kFullWidth, 0.0f),
       guiderRates_(kGuiderPixels, 0.0f),
+      lineCharge_(kFullWidth, 0.0f),
       reply_(kLargestBlock, 0) {
     const HardCases& h = field_.hardCases();
     // The hard case of a hot pixel right beside a faint star.
