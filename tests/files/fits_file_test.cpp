@@ -135,9 +135,10 @@ TEST_F(FitsTest, RoundTripsInEveryLayout) {
         files.fits = FitsFields{};
         ASSERT_EQ(loadImageFile(ws(), files, file("r.FIT"), im.rawFrameBuffer).status, LoadStatus::Image);
         EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + kFullPixels, im.rawFrameBuffer.begin()));
-        if (c.colour)
+        if (c.colour) {
             for (std::size_t p = 0; p < 3; ++p)
                 EXPECT_TRUE(std::equal(planes[p].begin(), planes[p].begin() + kFullPixels, im.colourPlanes[p].begin()));
+        }
         EXPECT_EQ(ws().image.colourImage, c.colour);
         EXPECT_EQ(ws().image.binnedFrame, c.binned);
         EXPECT_EQ(ws().settings.fitsUnsignedInteger, c.unsignedFormat);

@@ -97,7 +97,9 @@ TEST_F(HotPixelTest, LoadIsBoundedByTheListAndTheFile) {
         EXPECT_EQ(ws().images.hotPixelCount, c.loaded) << c.count;
         EXPECT_TRUE(files.hotPixels.mapLoaded);
         EXPECT_EQ(messages(), std::vector<std::string>{"Hot Pixel Map Loaded"});
-        if (c.loaded) EXPECT_EQ(list().back(), (c.loaded - 1) * 3);
+        if (c.loaded) {
+            EXPECT_EQ(list().back(), (c.loaded - 1) * 3);
+        }
     }
     std::string badMagic = mapFile(0, {});
     badMagic[0] = 'X';

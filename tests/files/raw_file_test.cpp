@@ -184,7 +184,9 @@ TEST_F(RawFileTest, FailedSaveLeavesTheOldFileAndNoPartialFile) {
         {
             FileSizeLimit limit(c.limit);
             EXPECT_EQ(saveRawFile(ws(), file("out/~old")), c.result);
-            if (c.limit < 872330) EXPECT_EQ(saveFlatFile(ws(), file("out/~old"), false), FlatSaveResult::Failed);
+            if (c.limit < 872330) {
+                EXPECT_EQ(saveFlatFile(ws(), file("out/~old"), false), FlatSaveResult::Failed);
+            }
         }
         EXPECT_EQ(messages(), std::vector<std::string>{c.message});
         EXPECT_TRUE(readFile(file("out/~old")) == "previous contents");

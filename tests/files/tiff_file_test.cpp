@@ -68,8 +68,9 @@ TEST_F(TiffTest, EveryVariantByteForByte) {
             EXPECT_EQ(le32(b, 186 + 4 * i), c.dataStart + c.stripBytes * i);
             EXPECT_EQ(shortCounts ? le16(b, countsAt + 2 * i) : le32(b, countsAt + 4 * i), c.stripBytes);
         }
-        if (c.colour)
+        if (c.colour) {
             for (int k = 0; k < 3; ++k) EXPECT_EQ(le16(b, b.size() - 6 + 2 * k), c.sixteen ? 16 : 8);
+        }
         EXPECT_EQ(tiffHead(c.variant).size(), c.dataStart);
     }
 }
