@@ -11,6 +11,9 @@
 #include <QTest>
 #include <QToolBar>
 
+#include "camera/camera_system.h"
+#include "camera/exposure_routines.h"
+#include "camera/usb_factory.h"
 #include "core/display_pipeline.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
@@ -261,6 +264,33 @@ private slots:
         QCOMPARE(ws.image.processingHistory.used(), 1);
         frame->sendCommand(9);
         QCOMPARE(ws.images.rawFrameBuffer[752 * 300], before);
+    }
+
+    void simulatedFrameInTheMainWindow() {
+        Workspace& ws = env->ws();
+        setUsbBackend(ws, makeUsbBackend(true, sim::SimulatorConfig{}, env->clock));
+        QVERIFY(openCameraLink(ws, true) == CameraOpenResult::Open);
+        ws.settings.exposureUnit = 's';
+        ws.settings.exposureCount = 5;
+        ws.image.readoutMode = ReadoutMode::HighResProgressive;
+        setGeometry(ws);
+        QVERIFY(mainCameraExposure(ws).ok());
+        frame->refreshDisplay();
+        frame->view()->viewport()->grab();  // the paint leaves the background level behind
+        QVERIFY(ws.display.displayBlackLevel > 2);
+        frame->sendCommand(103);  // Remove Background
+        QCOMPARE(ws.image.processingHistory.used(), 1);
+        frame->sendCommand(1901);  // with the display stretch the faint stars show
+        QApplication::processEvents();
+        if (QByteArray dir = qgetenv("VESPERIN_SCREENSHOT_DIR"); !dir.isEmpty())
+            frame->grab().save(QString::fromLocal8Bit(dir) + "/simulated_frame.png");
+        // Stars stand out of a dark sky.
+        QImage inside = frame->view()->viewport()->grab().toImage();
+        int bright = 0;
+        for (int y = 0; y < 580; y += 2)
+            for (int x = 0; x < 752; x += 2) bright += qGray(inside.pixel(x, y)) > 128;
+        QVERIFY2(bright > 20 && bright < 5000, qPrintable(QString::number(bright)));
+        QVERIFY(qGray(inside.pixel(5, 300)) < 80);
     }
 
     void exitRunsTheExitHooks() {
