@@ -35,19 +35,19 @@ QStringList nameFilters(const std::string& filter) {
 
 // A Qt file dialog with the system's filters, the remembered filter index and
 // the proposed name; returns the chosen file or an empty path.
-std::filesystem::path runFileDialog(Session& s, const FileDialogSpec& spec, bool save) {
+std::filesystem::path runFileDialog(Session& s, const FileDialogSpec& request, bool save) {
     QFileDialog dialog(s.app.window(), save ? "Save" : "Open", s.currentDirectory);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    const QStringList filters = nameFilters(spec.filter);
+    const QStringList filters = nameFilters(request.filter);
     dialog.setNameFilters(filters);
-    if (spec.filterIndex >= 1 && spec.filterIndex <= filters.size()) dialog.selectNameFilter(filters[spec.filterIndex - 1]);
-    if (!spec.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(spec.defaultExtension));
-    if (!spec.proposedName.empty()) dialog.selectFile(QString::fromStdString(spec.proposedName));
+    if (request.filterIndex >= 1 && request.filterIndex <= filters.size()) dialog.selectNameFilter(filters[request.filterIndex - 1]);
+    if (!request.defaultExtension.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (!request.proposedName.empty()) dialog.selectFile(QString::fromStdString(request.proposedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     std::filesystem::path chosen = dialog.selectedFiles().first().toStdString();
     s.currentDirectory = QString::fromStdString(chosen.parent_path().string());
-    return withDefaultExtension(chosen, spec.defaultExtension);
+    return withDefaultExtension(chosen, request.defaultExtension);
 }
 
 void open(Session& s) {
