@@ -10,14 +10,11 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "ui/widget_ids.h"
+
 namespace vesperin::ui {
 
 namespace {
-template <typename T>
-T* withId(T* widget, int id) {
-    widget->setObjectName(QStringLiteral("id%1").arg(id));
-    return widget;
-}
 QLineEdit* line(int id, int maxChars) {
     auto* e = withId(new QLineEdit, id);
     if (maxChars > 0) e->setMaxLength(maxChars);

@@ -8,15 +8,9 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-namespace vesperin::ui {
+#include "ui/widget_ids.h"
 
-namespace {
-template <typename T>
-T* withId(T* widget, int id) {
-    widget->setObjectName(QStringLiteral("id%1").arg(id));
-    return widget;
-}
-}  // namespace
+namespace vesperin::ui {
 
 THPMDialog::THPMDialog(HotPixelDialogModel& model, QWidget* parent) : QDialog(parent), model_(model) {
     setWindowTitle("Calculate Hot Pixel Map");
