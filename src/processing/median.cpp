@@ -1,8 +1,10 @@
 #include "processing/median.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <cstdlib>
 #include <utility>
 
 #include "core/display_pipeline.h"
@@ -48,6 +50,7 @@ using FilterImage = void (*)(const std::uint16_t*, std::uint16_t*, int, int, int
 template <int N, int G>
 FilterImage pick() {
 #ifdef VESPERIN_MEDIAN_WIDE
+    if (const char* e = std::getenv("MEDIAN_ISA")) { if (e[0]=='s') return sse2::filterImage<N, G>; if (e[0]=='a') return avx2::filterImage<N, G>; }
     if (__builtin_cpu_supports("avx512bw")) return avx512::filterImage<N, G>;
     if (__builtin_cpu_supports("avx2")) return avx2::filterImage<N, G>;
 #endif

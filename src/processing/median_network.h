@@ -148,6 +148,7 @@ constexpr Builder::Program windowProgram(int n, int groups) {
 
     // The rows lo..hi - 1 merged into one sorted list.
     auto mergeRows = [&](auto& self, int lo, int hi) -> std::vector<int> {
+        if (hi <= lo) return {};
         if (hi - lo == 1) return segment[static_cast<std::size_t>(lo)];
         const int mid = (lo + hi) / 2;
         return b.merge(self(self, lo, mid), self(self, mid, hi));
