@@ -20,7 +20,7 @@ namespace vesperin {
 namespace {
 
 // Output rows worked on together (they share most of their windows), per radius.
-constexpr int kGroupRows[3] = {2, 2, 2};
+constexpr int kGroupRows[3] = {2, 4, 4};
 
 namespace sse2 {
 constexpr int kVectorBytes = 16;
