@@ -4,12 +4,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "core/display_pipeline.h"
 #include "processing/history.h"
 #include "processing/median_network.h"
+#include "processing/median_threshold.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC optimize("O3")
@@ -21,6 +22,16 @@ namespace {
 
 // Output rows worked on together (they share most of their windows), per radius.
 constexpr int kGroupRows[3] = {2, 4, 4};
+// The sorted row segments of the latest source rows: up to 10 rows x 7 ranks.
+constexpr std::size_t kWorkElements = 10 * 7 * kFullWidth;
+
+// The image filtered in place, its undo copy, and the scratch frame that ends
+// up holding the filtered image too.
+struct MedianFrames {
+    std::uint16_t* image;
+    std::uint16_t* undo;
+    std::uint16_t* scratch;
+};
 
 namespace sse2 {
 constexpr int kVectorBytes = 16;
@@ -45,35 +56,61 @@ constexpr int kVectorBytes = 64;
 #pragma GCC pop_options
 #endif
 
-using FilterImage = void (*)(const std::uint16_t*, std::uint16_t*, int, int, int, std::uint16_t*);
+using FilterImage = void (*)(const MedianFrames&, int, int, std::uint16_t*);
 
 template <int N, int G>
-FilterImage pick() {
+FilterImage pick(MedianInstructionSet set) {
 #ifdef VESPERIN_MEDIAN_WIDE
-    if (const char* e = std::getenv("MEDIAN_ISA")) { if (e[0]=='s') return sse2::filterImage<N, G>; if (e[0]=='a') return avx2::filterImage<N, G>; }
-    if (__builtin_cpu_supports("avx512bw")) return avx512::filterImage<N, G>;
-    if (__builtin_cpu_supports("avx2")) return avx2::filterImage<N, G>;
+    if (set == MedianInstructionSet::Avx512) return avx512::filterImage<N, G>;
+    if (set == MedianInstructionSet::Avx2) return avx2::filterImage<N, G>;
 #endif
+    (void)set;
     return sse2::filterImage<N, G>;
 }
 
-FilterImage filterFor(int r) {
-    static const FilterImage filters[3] = {pick<3, kGroupRows[0]>(), pick<5, kGroupRows[1]>(),
-                                           pick<7, kGroupRows[2]>()};
-    return filters[r - 1];
+FilterImage filterFor(int r, MedianInstructionSet set) {
+    switch (r) {
+        case 1: return pick<3, kGroupRows[0]>(set);
+        case 2: return pick<5, kGroupRows[1]>(set);
+        default: return pick<7, kGroupRows[2]>(set);
+    }
+}
+
+MedianInstructionSet widestAvailable() {
+    for (auto set : {MedianInstructionSet::Avx512, MedianInstructionSet::Avx2})
+        if (medianInstructionSetAvailable(set)) return set;
+    return MedianInstructionSet::Sse2;
 }
 
 }  // namespace
 
+bool medianInstructionSetAvailable(MedianInstructionSet set) {
+    switch (set) {
+        case MedianInstructionSet::Sse2: return true;
+#ifdef VESPERIN_MEDIAN_WIDE
+        case MedianInstructionSet::Avx2: return __builtin_cpu_supports("avx2");
+        case MedianInstructionSet::Avx512: return __builtin_cpu_supports("avx512bw");
+#endif
+        default: return false;
+    }
+}
+
 void adaptiveMedian(Workspace& ws, int r, int powerTenths) {
-    // The undo copy is the unfiltered image: the filter reads it and writes the
-    // raw frame in place. The scratch buffer holds the sorted row segments
-    // meanwhile and the filtered image at the end.
-    takeUndoCopy(ws);
+    static const MedianInstructionSet widest = widestAvailable();
+    adaptiveMedian(ws, r, powerTenths, widest);
+}
+
+void adaptiveMedian(Workspace& ws, int r, int powerTenths, MedianInstructionSet set) {
+    if (!medianInstructionSetAvailable(set)) set = MedianInstructionSet::Sse2;
+    // The undo copy, the filtering and the copy into the scratch frame happen
+    // row by row in one pass (see filterImage); as with takeUndoCopy, the
+    // colour undo copy is no longer valid.
+    ws.image.colourUndoValid = false;
     const int firstRow = hasLabelMarker(ws) ? 10 : 0;
-    filterFor(r)(ws.images.undoBuffer.data(), ws.images.rawFrameBuffer.data(), firstRow + r, kFullHeight - r,
-                 powerTenths, ws.images.filterScratchBuffer.data());
-    copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
+    thread_local std::vector<std::uint16_t> work(kWorkElements);
+    filterFor(r, set)({ws.images.rawFrameBuffer.data(), ws.images.undoBuffer.data(),
+                       ws.images.filterScratchBuffer.data()},
+                      firstRow, powerTenths, work.data());
     char line[40];
     std::snprintf(line, sizeof line, "Median Filter : rad %d ,power %1.1f", r, powerTenths / 10.0);
     appendHistory(ws, line);

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 #include "processing/colour_overload.h"
 #include "processing/convolution.h"
 #include "processing/history.h"
 #include "processing/median.h"
+#include "processing/median_threshold.h"
 #include "processing/smoothing.h"
 #include "processing/undo.h"
 #include "processing/unsharp.h"
@@ -33,11 +35,11 @@ Plane16 referenceConvolution(const Plane16& in, int r, int kernel, int d, int fi
     return out;
 }
 
-Plane16 referenceMedian(const Plane16& in, int r, int tenths) {
+Plane16 referenceMedian(const Plane16& in, int r, int tenths, int firstRow = 0) {
     Plane16 out(in.begin(), in.begin() + 436160);
     const double f = tenths * 0.1;
     std::vector<int> w;
-    for (int y = r; y < 580 - r; ++y)
+    for (int y = firstRow + r; y < 580 - r; ++y)
         for (int x = r; x < 752 - r; ++x) {
             w.clear();
             for (int i = x - r; i <= x + r; ++i)
@@ -124,11 +126,45 @@ TEST_F(FiltersTest, MedianIsTheValueOfThePartialSortForEveryRadius) {
         }
 }
 
+// Every inner loop the processor can run, on images built to hit the rule's
+// edges: values at 0 and from 65,000 up (where the minimum search starts),
+// flat patches with single outliers, and gentle noise whose distances sit
+// right at the threshold.
+TEST_F(FiltersTest, MedianMatchesThePlainRuleOnEveryInstructionSet) {
+    std::mt19937 gen(77);
+    const std::uint16_t edges[] = {0, 1, 64999, 65000, 65001, 65534, 65535};
+    for (auto set : {MedianInstructionSet::Sse2, MedianInstructionSet::Avx2, MedianInstructionSet::Avx512}) {
+        if (!medianInstructionSetAvailable(set)) continue;
+        for (int r = 1; r <= 3; ++r)
+            for (int tenths : {1, 3, 7, 10}) {
+                randomImage(static_cast<unsigned>(100 * r + tenths), 3000, 3040);
+                for (int y = 0; y < 580; ++y)
+                    for (int x = 0; x < 752; ++x) {
+                        const int band = (x / 40 + y / 29) % 4;
+                        if (band == 0) px(x, y) = edges[gen() % 7];
+                        if (band == 1) px(x, y) = static_cast<std::uint16_t>(gen());
+                        if (band == 2 && gen() % 13 == 0) px(x, y) = static_cast<std::uint16_t>(65000 + gen() % 536);
+                    }
+                const bool label = tenths == 3;
+                if (label) markLabel();
+                const Plane16 before = snapshot();
+                adaptiveMedian(ws, r, tenths, set);
+                const Plane16 expected = referenceMedian(before, r, tenths, label ? 10 : 0);
+                ASSERT_EQ(snapshot(), expected) << "set " << static_cast<int>(set) << " radius " << r << " power " << tenths;
+                EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ws.images.filterScratchBuffer.begin()));
+            }
+    }
+}
+
 TEST(MedianThreshold, WholeNumberFormEqualsTheRealProduct) {
     for (int tenths = 1; tenths <= 10; ++tenths) {
         const double f = tenths * 0.1;
-        for (int range = 0; range <= 65535; ++range)
-            ASSERT_EQ(static_cast<int>(range * f), range * tenths / 10) << range << " " << tenths;
+        for (int range = 0; range <= 65535; ++range) {
+            std::uint16_t threshold = 0;
+            medianThreshold(static_cast<std::uint16_t>(range), static_cast<std::uint16_t>(tenths), threshold);
+            ASSERT_EQ(static_cast<int>(range * f), threshold) << range << " " << tenths;
+        }
     }
 }
 
