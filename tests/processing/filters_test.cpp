@@ -128,8 +128,8 @@ TEST_F(FiltersTest, MedianIsTheValueOfThePartialSortForEveryRadius) {
 
 // Every inner loop the processor can run, on images built to hit the rule's
 // edges: values at 0 and from 65,000 up (where the minimum search starts),
-// flat patches with single outliers, and gentle noise whose distances sit
-// right at the threshold.
+// gentle noise with outliers, and plateaus above 65,000 whose distances sit
+// at the threshold.
 TEST_F(FiltersTest, MedianMatchesThePlainRuleOnEveryInstructionSet) {
     std::mt19937 gen(77);
     const std::uint16_t edges[] = {0, 1, 64999, 65000, 65001, 65534, 65535};
@@ -144,6 +144,8 @@ TEST_F(FiltersTest, MedianMatchesThePlainRuleOnEveryInstructionSet) {
                         if (band == 0) px(x, y) = edges[gen() % 7];
                         if (band == 1) px(x, y) = static_cast<std::uint16_t>(gen());
                         if (band == 2 && gen() % 13 == 0) px(x, y) = static_cast<std::uint16_t>(65000 + gen() % 536);
+                        // Windows all above 65,000 with one lower pixel: every distance to the threshold.
+                        if (band == 3) px(x, y) = gen() % 13 ? 65535 : static_cast<std::uint16_t>(65001 + gen() % 534);
                     }
                 const bool label = tenths == 3;
                 if (label) markLabel();
