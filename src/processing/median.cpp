@@ -85,6 +85,9 @@ MedianInstructionSet widestAvailable() {
 }  // namespace
 
 bool medianInstructionSetAvailable(MedianInstructionSet set) {
+#ifdef VESPERIN_MEDIAN_WIDE
+    __builtin_cpu_init();  // in case this runs before the library's own start-up code
+#endif
     switch (set) {
         case MedianInstructionSet::Sse2: return true;
 #ifdef VESPERIN_MEDIAN_WIDE
