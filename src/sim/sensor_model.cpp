@@ -22,6 +22,7 @@ SensorModel::SensorModel(int width, int height, const SensorConfig& config, std:
       height_(height),
       config_(config),
       lineStart_(static_cast<std::size_t>(height), 0),
+      linesAtEarliest_(height),
       darkRate_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     SimRandom r(seed);
     // A slight fixed pattern in the dark current, and the hot pixels: the same every run for a seed.
@@ -32,8 +33,30 @@ SensorModel::SensorModel(int width, int height, const SensorConfig& config, std:
     }
 }
 
-void SensorModel::clearAll(std::int64_t t) { std::fill(lineStart_.begin(), lineStart_.end(), t); }
+void SensorModel::clearAll(std::int64_t t) {
+    std::fill(lineStart_.begin(), lineStart_.end(), t);
+    earliest_ = t;
+    linesAtEarliest_ = height_;
+}
 
-std::int64_t SensorModel::earliestStart() const { return *std::min_element(lineStart_.begin(), lineStart_.end()); }
+void SensorModel::clearLine(int line, std::int64_t t) {
+    std::int64_t& start = lineStart_[static_cast<std::size_t>(line)];
+    if (start == earliest_) --linesAtEarliest_;
+    start = t;
+    if (t < earliest_) {
+        earliest_ = t;
+        linesAtEarliest_ = 1;
+    } else if (t == earliest_) {
+        ++linesAtEarliest_;
+    } else if (linesAtEarliest_ == 0) {
+        // The last line holding the oldest charge was read: once per field at most.
+        recountEarliest();
+    }
+}
+
+void SensorModel::recountEarliest() {
+    earliest_ = *std::min_element(lineStart_.begin(), lineStart_.end());
+    linesAtEarliest_ = static_cast<int>(std::count(lineStart_.begin(), lineStart_.end(), earliest_));
+}
 
 }  // namespace vesperin::sim

@@ -43,9 +43,11 @@ public:
     const SensorConfig& config() const { return config_; }
 
     void clearAll(std::int64_t t);
-    void clearLine(int line, std::int64_t t) { lineStart_[static_cast<std::size_t>(line)] = t; }
+    void clearLine(int line, std::int64_t t);
     std::int64_t lineStart(int line) const { return lineStart_[static_cast<std::size_t>(line)]; }
-    std::int64_t earliestStart() const;
+    // The oldest charge on the sensor. The box asks on every clear, and a long
+    // exposure sends one each millisecond, so it is kept as lines change.
+    std::int64_t earliestStart() const { return earliest_; }
 
     // Adds `rate` electrons per second of dark current at one pixel (a hot pixel put in on purpose).
     void addHotPixel(int x, int y, float rate) { darkRate_[static_cast<std::size_t>(y * width_ + x)] += rate; }
@@ -67,7 +69,11 @@ public:
 private:
     int width_, height_;
     SensorConfig config_;
+    void recountEarliest();
+
     std::vector<std::int64_t> lineStart_;
+    std::int64_t earliest_ = 0;
+    int linesAtEarliest_ = 0;  // lines whose start is earliest_
     std::vector<float> darkRate_;
 };
 

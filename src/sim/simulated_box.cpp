@@ -71,8 +71,7 @@ UsbDeviceAttributes SimulatedBox::attributes(UsbHandle) {
 void SimulatedBox::close(UsbHandle) { open_ = false; }
 
 int SimulatedBox::commandCount(int code) const {
-    auto it = counts_.find(code);
-    return it == counts_.end() ? 0 : it->second;
+    return code >= 0 && code < static_cast<int>(counts_.size()) ? counts_[static_cast<std::size_t>(code)] : 0;
 }
 
 UsbTransferResult SimulatedBox::write(UsbHandle handle, const std::uint8_t* data, std::size_t count, std::uint32_t) {
@@ -157,7 +156,13 @@ void SimulatedBox::execute(const DecodedCommand& c) {
     ++ignored_;
 }
 
-void SimulatedBox::forgetHistory() { mount_.forget(std::min(main_.earliestStart(), guider_.earliestStart())); }
+void SimulatedBox::forgetHistory() {
+    // A run of clear 8 changes no line of either sensor: nothing more to fold away.
+    std::int64_t t = std::min(main_.earliestStart(), guider_.earliestStart());
+    if (t == forgottenUpTo_) return;
+    forgottenUpTo_ = t;
+    mount_.forget(t);
+}
 
 SkyView SimulatedBox::mainView() const {
     SkyView v;

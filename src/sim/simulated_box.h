@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -96,10 +95,11 @@ private:
     bool replyPending_ = false;
     std::array<std::string, 2> serialOut_, serialIn_;
     std::array<std::function<void(std::string_view)>, 2> serialPeer_;
-    std::map<int, int> counts_;
+    std::array<int, 256> counts_{};
     int ignored_ = 0;
     bool open_ = false;
     bool unplugged_ = false;
+    std::int64_t forgottenUpTo_ = 0;  // the mount history before this is folded away
     std::uint32_t lastTick_ = 0;
     std::int64_t tickHigh_ = 0;
     std::uint64_t frames_ = 0;

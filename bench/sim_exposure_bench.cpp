@@ -1,0 +1,56 @@
+// What a simulated main-camera exposure costs in real time: the whole routine
+// (clears, wait, read) through the simulated box on the virtual clock. A long
+// exposure should cost little more than a short one, since the virtual clock
+// makes the wait itself free.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "camera/camera_system.h"
+#include "camera/exposure_routines.h"
+#include "core/paths.h"
+#include "core/system_platform.h"
+#include "sim/simulated_box.h"
+
+namespace {
+
+using namespace vesperin;
+
+class SilentMessenger : public Messenger {
+public:
+    int show(const MessageBoxRequest&) override {
+        ++count;
+        return 1;
+    }
+    int count = 0;
+};
+
+struct SimulatedCamera {
+    SimulatedCamera() {
+        auto box = std::make_unique<sim::SimulatedBox>(sim::SimulatorConfig{}, clock);
+        setUsbBackend(ws, std::move(box));
+        openCameraLink(ws, true);
+        ws.image.readoutMode = ReadoutMode::Binned2x1;
+        ws.settings.exposureUnit = 's';
+    }
+    VirtualClock clock;
+    NoEvents events;
+    CountingBeeper beeper;
+    SilentMessenger messenger;
+    RootPaths paths{std::filesystem::temp_directory_path()};
+    Workspace ws{Platform{clock, events, beeper, messenger, paths}};
+};
+
+// One exposure of state.range(0) seconds, Binned 2x1 (a single field read).
+void BM_SimMainExposureSeconds(benchmark::State& state) {
+    SimulatedCamera cam;
+    cam.ws.settings.exposureCount = static_cast<std::int16_t>(state.range(0));
+    for (auto _ : state) benchmark::DoNotOptimize(mainCameraExposure(cam.ws).peak);
+    if (cam.messenger.count) state.SkipWithError("the exposure reported a message");
+}
+
+BENCHMARK(BM_SimMainExposureSeconds)->Arg(1)->Arg(2)->Arg(300)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
