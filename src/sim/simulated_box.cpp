@@ -55,11 +55,12 @@ std::int64_t SimulatedBox::now() {
 }
 
 std::optional<std::vector<UsbInterfaceMember>> SimulatedBox::listInterfaces() {
+    if (unplugged()) return std::vector<UsbInterfaceMember>{};  // the list is there, the box is not
     return std::vector<UsbInterfaceMember>{{UsbInterfaceMember::Kind::Present, kSimulatedBoxPath}};
 }
 
 UsbOpenResult SimulatedBox::open(const std::string& path) {
-    if (path != kSimulatedBoxPath || unplugged_) return {};
+    if (path != kSimulatedBoxPath || unplugged()) return {};
     open_ = true;
     return {true, kBoxHandle};
 }
@@ -74,8 +75,39 @@ int SimulatedBox::commandCount(int code) const {
     return code >= 0 && code < static_cast<int>(counts_.size()) ? counts_[static_cast<std::size_t>(code)] : 0;
 }
 
-UsbTransferResult SimulatedBox::write(UsbHandle handle, const std::uint8_t* data, std::size_t count, std::uint32_t) {
-    if (!open_ || handle != kBoxHandle || unplugged_) return {false, 0, ENODEV};
+void SimulatedBox::setFaults(const SimulatedFaults& faults) {
+    if (faults.shortReadAfter != config_.faults.shortReadAfter) shortReadGiven_ = false;
+    config_.faults = faults;
+}
+
+bool SimulatedBox::unplugged() const {
+    const SimulatedFaults& f = config_.faults;
+    return f.unplugged || (f.unplugAfter && transfers_ >= *f.unplugAfter);
+}
+
+SimulatedBox::Fate SimulatedBox::nextTransfer(bool read) {
+    if (unplugged()) return Fate::Gone;
+    const SimulatedFaults& f = config_.faults;
+    const std::uint64_t number = ++transfers_;
+    if (f.timeoutAfter && number == *f.timeoutAfter + 1) return Fate::TimesOut;
+    if (read && replyPending_ && f.shortReadAfter && number > *f.shortReadAfter && !shortReadGiven_) {
+        shortReadGiven_ = true;
+        return Fate::Short;
+    }
+    return Fate::Normal;
+}
+
+UsbTransferResult SimulatedBox::write(UsbHandle handle, const std::uint8_t* data, std::size_t count,
+                                      std::uint32_t timeoutMs) {
+    if (!open_ || handle != kBoxHandle) return {false, 0, ENODEV};
+    switch (nextTransfer(false)) {
+        case Fate::Gone: return {false, 0, ENODEV};
+        case Fate::TimesOut:  // the block never arrives
+            clock_.sleepMs(timeoutMs);
+            return {false, 0, ETIMEDOUT};
+        case Fate::Normal:
+        case Fate::Short: break;
+    }
     auto c = decodeCommand(data, count);
     if (!c) {
         ++ignored_;
@@ -88,13 +120,17 @@ UsbTransferResult SimulatedBox::write(UsbHandle handle, const std::uint8_t* data
 
 UsbTransferResult SimulatedBox::read(UsbHandle handle, std::uint8_t* data, std::size_t count,
                                      std::uint32_t timeoutMs) {
-    if (!open_ || handle != kBoxHandle || unplugged_) return {false, 0, ENODEV};
-    if (!replyPending_) {
-        // Nothing to send: the host waits out its timeout, as with the box.
+    if (!open_ || handle != kBoxHandle) return {false, 0, ENODEV};
+    const Fate fate = nextTransfer(true);
+    if (fate == Fate::Gone) return {false, 0, ENODEV};
+    if (!replyPending_ || fate == Fate::TimesOut) {
+        // Nothing comes: the host waits out its timeout, as with the box; a reply that was due is lost.
         clock_.sleepMs(timeoutMs);
+        replyPending_ = false;
         return {false, 0, ETIMEDOUT};
     }
     std::size_t n = std::min(count, replyBytes_);
+    if (fate == Fate::Short) n /= 2;
     std::memcpy(data, reply_.data(), n);
     replyPending_ = false;
     return {true, n, 0};
@@ -133,13 +169,13 @@ void SimulatedBox::execute(const DecodedCommand& c) {
             std::size_t n = std::min<std::size_t>(c.length, c.parameters.size());
             std::string_view bytes = c.parameters.substr(0, n);
             serialOut_[c.index] += bytes;
-            if (serialPeer_[c.index]) serialPeer_[c.index](bytes);
+            if (serialPeer_[c.index] && !config_.faults.serialSilent) serialPeer_[c.index](bytes);
             return;
         }
         case 11: {
             if (c.index > 1) break;
             std::string& queued = serialIn_[c.index];
-            std::size_t n = std::min<std::size_t>(c.length, queued.size());
+            std::size_t n = config_.faults.serialSilent ? 0 : std::min<std::size_t>(c.length, queued.size());
             std::memcpy(reply_.data(), queued.data(), n);
             queued.erase(0, n);
             reply(n);

@@ -46,9 +46,15 @@ public:
         serialPeer_[static_cast<std::size_t>(port & 1)] = std::move(peer);
     }
 
-    // Switches: the telescope cover, and an unplugged box (every transfer fails).
+    // Switches: the telescope cover, and the faults shown on purpose (an
+    // unplugged box is not listed and fails every transfer).
     void setCovered(bool covered) { config_.covered = covered; }
-    void setUnplugged(bool unplugged) { unplugged_ = unplugged; }
+    void setFaults(const SimulatedFaults& faults);
+    void setUnplugged(bool unplugged) { config_.faults.unplugged = unplugged; }
+    const SimulatedFaults& faults() const { return config_.faults; }
+    bool unplugged() const;
+    // Writes and reads that reached the open box, as the faults count them.
+    std::uint64_t transfers() const { return transfers_; }
 
     const SimulatorConfig& config() const { return config_; }
     MountModel& mount() { return mount_; }
@@ -72,6 +78,8 @@ public:
     std::size_t readGuider(std::uint8_t* out);
 
 private:
+    enum class Fate { Normal, Gone, TimesOut, Short };
+    Fate nextTransfer(bool read);
     std::int64_t now();
     std::vector<Vec2> pointingSamples(std::int64_t from, std::int64_t to) const;
     Seeing nextSeeing(std::uint64_t purpose, double scale);
@@ -98,7 +106,8 @@ private:
     std::array<int, 256> counts_{};
     int ignored_ = 0;
     bool open_ = false;
-    bool unplugged_ = false;
+    std::uint64_t transfers_ = 0;
+    bool shortReadGiven_ = false;
     std::int64_t forgottenUpTo_ = 0;  // the mount history before this is folded away
     std::uint32_t lastTick_ = 0;
     std::int64_t tickHigh_ = 0;

@@ -7,6 +7,7 @@
 
 #include "sim/mount_model.h"
 #include "sim/sensor_model.h"
+#include "sim/simulated_faults.h"
 #include "sim/star_field.h"
 
 namespace vesperin::sim {
@@ -30,6 +31,7 @@ struct SimulatorConfig {
     Vec2 guiderSkyCentre{0, 0};     // the sky offset at the guider's centre
 
     std::uint16_t modelWord = 0x0001;  // the camera-model query's answer
+    SimulatedFaults faults;            // failures shown on purpose
 };
 
 }  // namespace vesperin::sim
