@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "core/display_pipeline.h"
+#include "core/background_level.h"
 
 namespace vesperin::ui {
 

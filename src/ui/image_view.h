@@ -7,7 +7,7 @@
 #include <QImage>
 #include <functional>
 
-#include "core/workspace.h"
+#include "workspace/workspace.h"
 
 namespace vesperin::ui {
 

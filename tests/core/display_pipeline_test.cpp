@@ -4,7 +4,10 @@
 #include <cmath>
 #include <csignal>
 
-#include "core/display_pipeline.h"
+#include "core/background_level.h"
+#include "core/display_stretch.h"
+#include "files/display_bitmap.h"
+#include "processing/mirror.h"
 #include "core/exposure_time.h"
 #include "support/test_platform.h"
 
