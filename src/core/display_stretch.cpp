@@ -78,8 +78,9 @@ void applyDisplayStretch(CoreWorkspace& ws) {
 }
 
 GreyLevels displayGreyLevels(const CoreWorkspace& ws) {
-    if (ws.display.autoContrast || ws.display.displayStretch || ws.image.focusMode)
-        return gammaTable(ws.display.displayBlackLevel);
+    // A focus frame is stretched like a displayed one, but its colour table is
+    // the gamma table only when auto contrast or the display stretch asks for it.
+    if (ws.display.autoContrast || ws.display.displayStretch) return gammaTable(ws.display.displayBlackLevel);
     return identityGreyLevels();
 }
 
