@@ -169,6 +169,22 @@ private slots:
         QCOMPARE(frame->view()->verticalScrollBar()->maximum(), 0);
     }
 
+    void guideCrossFollowsTheScrolledImage() {
+        std::fill_n(env->ws().images.rawFrameBuffer.begin(), kFullPixels, 65535);  // a white image
+        frame->resize(500, 400);
+        frame->refreshDisplay();
+        QApplication::processEvents();
+        TZAVUZOZUDWindow* view = frame->view();
+        view->horizontalScrollBar()->setValue(100);
+        view->verticalScrollBar()->setValue(80);
+        frame->setGuideCross(true, 200, 150);
+        QImage inside = view->viewport()->grab().toImage();
+        // The cross's arms cross at the star's place in the image, scrolled with it.
+        QCOMPARE(qGray(inside.pixel(100 + 10, 70)), 0);
+        QCOMPARE(qGray(inside.pixel(100, 70 + 10)), 0);
+        QCOMPARE(qGray(inside.pixel(200 + 10, 150)), 255);
+    }
+
     void showValuesRefusesFitToWindowAndShowsPixels() {
         frame->sendCommand(301);
         frame->sendCommand(124);
