@@ -5,6 +5,7 @@
 
 #include "camera/camera_system.h"
 #include "camera/exposure_routines.h"
+#include "guiding/star_pick.h"
 #include "camera/scripted_usb_backend.h"
 #include "support/test_platform.h"
 
@@ -139,6 +140,18 @@ TEST_F(Transcript, FocusExposureWaitsFromHalfASecond) {
     expect({w(kClear8), w(kClear0), w(focus700), r(kFocusFrameBytes)});
     // Between 500 and 1000 ms the host waits and the box then waits again.
     EXPECT_EQ(u->events[2].atMs, start + 700);
+}
+
+TEST_F(Transcript, TheFocusFrameIsReadWhereFocusFrameCentrePutIt) {
+    env.ws().camera.state.fieldSelector = 3;
+    setFocusFrameCentre(env.ws(), env.ws().camera.state, 400, 300);  // corner (336, 86)
+    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {'h', 10}), CameraResult::Ok);
+    const Bytes focusAt{0x40, 0x02, 3, 0, 0, 0, 0x0E, 0, 0x50, 0x01, 0x56, 0, 0x80, 0, 0x80, 0, 1, 1, 100, 0, 0, 0};
+    expect({w(kClear8), w(kClear0), w(focusAt), r(kFocusFrameBytes)});
+    defaultFocusFrameCentre(env.ws().camera.state);
+    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {'h', 10}), CameraResult::Ok);
+    EXPECT_EQ(u->events[6].bytes[8], 0x38);  // back at (312, 80)
+    EXPECT_EQ(u->events[6].bytes[10], 80);
 }
 
 TEST_F(Transcript, GuiderExposureFlushesWaitsAndReads) {

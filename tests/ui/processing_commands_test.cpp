@@ -246,6 +246,27 @@ private slots:
         QCOMPARE(int(px(300, 300)), (base[static_cast<std::size_t>(300 + 752 * 300)] + 1000) / 2);
     }
 
+    void aClickGoesToThePickingModeThatIsOn() {
+        starField();
+        env->ws().settings.starMaskRadius = 8;
+        frame->sendCommand(111);
+        TMergeDialog* d = frame->findChild<TMergeDialog*>();
+        QVERIFY(d);
+        // Guide-star picking on while merging: the click picks the star, the merge mark stays.
+        frame->sendCommand(16);
+        const int sx = 40 + (39 * 173) % 670, sy = 40 + (39 * 97) % 500;
+        frame->view()->onLeftRelease(sx, sy);
+        QVERIFY(std::abs(stars->guideStarX - sx) <= 1);
+        QCOMPARE(byId<QLineEdit>(d, 104)->text(), QString("0"));
+        // Picking off again: clicks are the merge dialog's once more.
+        frame->sendCommand(16);
+        frame->view()->onLeftRelease(100, 120);
+        QCOMPARE(byId<QLineEdit>(d, 104)->text(), QString("100"));
+        byId<QPushButton>(d, 2)->click();  // Cancel: merge clicks end too
+        frame->view()->onLeftRelease(200, 220);
+        QCOMPARE(env->ws().guideStar.guideStarX, stars->guideStarX);
+    }
+
     void pickGuideStarAndFocusCentre() {
         starField();
         env->ws().settings.starMaskRadius = 8;
