@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "core/display_pipeline.h"
+#include "core/display_stretch.h"
+#include "files/grey_bitmap.h"
 #include "core/messages.h"
 #include "files/fits_file.h"
 #include "files/raw_file.h"

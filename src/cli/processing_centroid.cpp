@@ -5,7 +5,7 @@
 
 #include "cli/files_cli.h"
 #include "cli/processing_cli.h"
-#include "guiding/find_centre.h"
+#include "stars/find_centre.h"
 
 namespace vesperin::cli {
 
@@ -19,7 +19,7 @@ int runCentroid(const Args& args) {
         y = parseWholeNumber(args.positional[2]);
     }
     if (!x || !y || *x < 0 || *y < 0 || *x >= width || *y >= height) {
-        ctx.err() << "usage: vesperin-cli centroid FILE X Y [--radius R] [--guider] [--fractional] [--root DIR]\n";
+        printUsage(ctx.err(), "centroid");
         return 2;
     }
     if (!ctx.loadSettings()) return 1;

@@ -8,7 +8,7 @@
 
 #include "cli/files_cli.h"
 #include "cli/processing_cli.h"
-#include "core/display_pipeline.h"
+#include "processing/mirror.h"
 #include "core/messages.h"
 #include "files/hot_pixels.h"
 #include "files/raw_file.h"
@@ -196,7 +196,8 @@ const Operation* findOperation(const std::string& name) {
 }
 
 void usage(std::ostream& err) {
-    err << "usage: vesperin-cli process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT] [--root DIR]\noperations:\n";
+    printUsage(err, "process");
+    err << "operations:\n";
     for (const Operation& op : operations()) err << "  " << op.usage << "\n";
 }
 

@@ -16,12 +16,6 @@ void put16(std::uint8_t* p, std::uint16_t v) {
 }
 }  // namespace
 
-GreyLevels identityGreyLevels() {
-    GreyLevels g{};
-    for (int j = 0; j < 256; ++j) g[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(j);
-    return g;
-}
-
 std::array<std::uint8_t, kBitmapHeaderBytes> greyBitmapHeader(int width, int height, const GreyLevels& levels) {
     std::array<std::uint8_t, kBitmapHeaderBytes> h{};
     h[0] = 'B';

@@ -76,7 +76,7 @@ std::filesystem::path withDefaultExtension(const std::filesystem::path& path, co
     return p;
 }
 
-SaveOutcome saveImageFile(Workspace& ws, FilesState& files, SaveMode mode, const std::filesystem::path& path) {
+SaveOutcome saveImageFile(CoreWorkspace& ws, FilesState& files, SaveMode mode, const std::filesystem::path& path) {
     ws.image.imageName = lowerCaseTitle(path);
     files.rememberedKind = rememberedKindFor(saveDialogSpec(mode, files).defaultExtension, path.filename().string());
     switch (mode) {

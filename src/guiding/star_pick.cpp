@@ -12,7 +12,7 @@ constexpr int kCentringPasses = 3;
 constexpr int kGuideStarExtraMargin = 25;
 constexpr int kOutsideImageMessage = 2;
 
-void showText(Workspace& ws, const std::string& text) { showMessage(ws.platform.messenger, kCallerTextMessage, text); }
+void showText(CoreWorkspace& ws, const std::string& text) { showMessage(ws.platform.messenger, kCallerTextMessage, text); }
 
 // Three passes of main find centre, each from the centre the last one found.
 // A pass that finds nothing leaves the position where it is: the stored
@@ -23,7 +23,7 @@ struct Centring {
     bool measured = false;  // at least one pass stored a centre of this pick
 };
 
-Centring centreThreeTimes(Workspace& ws, GuideStarState& state, FrameView frame, int& x, int& y, int r, bool useView) {
+Centring centreThreeTimes(CoreWorkspace& ws, GuideStarState& state, FrameView frame, int& x, int& y, int r, bool useView) {
     Centring c;
     for (int pass = 0; pass < kCentringPasses; ++pass) {
         const CentreResult result = useView ? mainFindCentreIn(ws, state, x, y, frame, r)
@@ -48,7 +48,7 @@ std::string positionText(int x, int y) {
     return text;
 }
 
-bool toggleGuideStarPicking(Workspace& ws, GuideStarState& state) {
+bool toggleGuideStarPicking(CoreWorkspace& ws, GuideStarState& state) {
     state.pickingGuideStar = !state.pickingGuideStar;
     if (state.pickingGuideStar) state.workingSearchRadius = ws.settings.starMaskRadius;
     return state.pickingGuideStar;
@@ -56,27 +56,27 @@ bool toggleGuideStarPicking(Workspace& ws, GuideStarState& state) {
 
 void startFocusCentrePicking(GuideStarState& state) { state.pickingFocusCentre = true; }
 
-void defaultFocusFrameCentre(GuideStarState& state) {
-    state.focusColumn = kDefaultFocusColumn;
-    state.focusRow = kDefaultFocusRow;
+void defaultFocusFrameCentre(CameraState& camera) {
+    camera.focusFrameX = kDefaultFocusFrameX;
+    camera.focusFrameY = kDefaultFocusFrameY;
 }
 
-void setFocusFrameCentre(Workspace& ws, GuideStarState& state, int x, int y) {
+void setFocusFrameCentre(CoreWorkspace& ws, CameraState& camera, int x, int y) {
     const int column = x <= 66 ? 3 : x < 687 ? x - 64 : 686;
     int row = y / 2;
     row = row <= 64 ? 1 : row < 227 ? row - 64 : 226;
-    state.focusColumn = column;
-    state.focusRow = row;
+    camera.focusFrameX = column;
+    camera.focusFrameY = row;
     showText(ws, positionText(column + 64, row * 2 + 128));
 }
 
-PickResult pickInMainWindow(Workspace& ws, GuideStarState& state, int x, int y) {
+PickResult pickInMainWindow(CoreWorkspace& ws, GuideStarState& state, CameraState& camera, int x, int y) {
     PickResult result;
     if (!state.pickingGuideStar && !state.pickingFocusCentre) return result;
     if (state.pickingFocusCentre) {
         // Focus-centre picking is one click; it skips the margin test.
         state.pickingFocusCentre = false;
-        setFocusFrameCentre(ws, state, x, y);
+        setFocusFrameCentre(ws, camera, x, y);
         result.outcome = PickOutcome::FocusSet;
         return result;
     }
@@ -108,7 +108,7 @@ PickResult pickInMainWindow(Workspace& ws, GuideStarState& state, int x, int y) 
     return result;
 }
 
-PickResult pickInCameraPreview(Workspace& ws, GuideStarState& state, const std::uint16_t* preview, int x, int y) {
+PickResult pickInCameraPreview(CoreWorkspace& ws, GuideStarState& state, const std::uint16_t* preview, int x, int y) {
     PickResult result;
     const int r = state.workingSearchRadius;
     if (x < r + 14 || x > 390 - r || y < r + 90 || y > 380 - r) {
@@ -131,7 +131,7 @@ PickResult pickInCameraPreview(Workspace& ws, GuideStarState& state, const std::
     return result;
 }
 
-PickResult pickInGuiderDialog(Workspace& ws, GuideStarState& state, const std::uint16_t* guiderFrame, int x, int y) {
+PickResult pickInGuiderDialog(CoreWorkspace& ws, GuideStarState& state, const std::uint16_t* guiderFrame, int x, int y) {
     PickResult result;
     const int r = state.workingSearchRadius;
     if (x < r + 10 || x > 510 - r || y < r + 45 || y > 335 - r) {

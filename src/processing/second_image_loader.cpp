@@ -7,7 +7,7 @@
 
 namespace vesperin {
 
-SecondImageResult loadSecondImage(Workspace& ws, FilesState& files, const std::filesystem::path& path) {
+SecondImageResult loadSecondImage(CoreWorkspace& ws, FilesState& files, const std::filesystem::path& path) {
     std::error_code ec;
     const auto length = std::filesystem::file_size(path, ec);
     const FileLayout layout = ec ? FileLayout::NotAnImage : layoutForLength(length);
