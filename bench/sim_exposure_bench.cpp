@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "camera/camera_system.h"
 #include "camera/exposure_routines.h"
 #include "core/paths.h"
 #include "core/system_platform.h"
 #include "sim/simulated_box.h"
+#include "workspace/workspace.h"
 
 namespace {
 
@@ -29,11 +29,8 @@ public:
 
 struct SimulatedCamera {
     SimulatedCamera() {
-        auto box = std::make_unique<sim::SimulatedBox>(sim::SimulatorConfig{}, clock);
-        setUsbBackend(ws, std::move(box));
-        openCameraLink(ws, true);
-        ws.image.readoutMode = ReadoutMode::Binned2x1;
-        ws.settings.exposureUnit = 's';
+        setUsbBackend(ws.camera, std::make_unique<sim::SimulatedBox>(sim::SimulatorConfig{}, clock));
+        openCameraLink(ws, ws.camera, true);
     }
     VirtualClock clock;
     NoEvents events;
@@ -46,8 +43,8 @@ struct SimulatedCamera {
 // One exposure of state.range(0) seconds, Binned 2x1 (a single field read).
 void BM_SimMainExposureSeconds(benchmark::State& state) {
     SimulatedCamera cam;
-    cam.ws.settings.exposureCount = static_cast<std::int16_t>(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(mainCameraExposure(cam.ws).peak);
+    const ExposureRequest request{{'s', static_cast<int>(state.range(0))}, ReadoutMode::Binned2x1, false};
+    for (auto _ : state) benchmark::DoNotOptimize(mainCameraExposure(cam.ws, cam.ws.camera, request).peak);
     if (cam.messenger.count) state.SkipWithError("the exposure reported a message");
 }
 

@@ -92,14 +92,11 @@ protected:
         EXPECT_TRUE(sim::parseFaultSpec(spec, c.faults).ok());
         auto b = std::make_unique<sim::SimulatedBox>(c, env.clock);
         box = b.get();
-        setUsbBackend(env.ws(), std::move(b));
-        return openCameraLink(env.ws(), true);
+        setUsbBackend(env.ws().camera, std::move(b));
+        return openCameraLink(env.ws(), env.ws().camera, true);
     }
     MainExposureOutcome expose(ReadoutMode mode, char unit, int count) {
-        env.ws().image.readoutMode = mode;
-        env.ws().settings.exposureUnit = unit;
-        env.ws().settings.exposureCount = static_cast<std::int16_t>(count);
-        return mainCameraExposure(env.ws());
+        return mainCameraExposure(env.ws(), env.ws().camera, {{unit, count}, mode, false});
     }
     std::vector<std::string> messages() const {
         std::vector<std::string> texts;
@@ -114,7 +111,7 @@ TEST_F(FaultyBox, AnUnpluggedBoxIsNotFound) {
     EXPECT_EQ(start("unplug"), CameraOpenResult::NotFound);
     EXPECT_EQ(messages(), (std::vector<std::string>{"USB ZEBIO device not found", "Sorry, No camera found on USB"}));
     box->setUnplugged(false);  // plugged in again: the next command finds it
-    EXPECT_EQ(openCameraLink(env.ws(), true), CameraOpenResult::Open);
+    EXPECT_EQ(openCameraLink(env.ws(), env.ws().camera, true), CameraOpenResult::Open);
 }
 
 TEST_F(FaultyBox, UnplugAfterNTransfersFailsEveryLaterOne) {
@@ -133,16 +130,16 @@ TEST_F(FaultyBox, ATransferThatTimesOutCostsItsTimeoutOnce) {
     ASSERT_EQ(start("timeout-after=3"), CameraOpenResult::Open);
     const std::uint64_t before = env.clock.now();
     // Transfer 4, the synchronisation's one-byte reply, never comes.
-    EXPECT_EQ(synchroniseCamera(env.ws()), CameraResult::ReadFailed);
+    EXPECT_EQ(synchroniseCamera(env.ws(), env.ws().camera), CameraResult::ReadFailed);
     EXPECT_EQ(env.clock.now() - before, 2000u);
     EXPECT_EQ(messages(), std::vector<std::string>{"Error " + std::to_string(ETIMEDOUT) +
                                                    " trying to read ZEBIO data from USB\n"});
-    EXPECT_EQ(synchroniseCamera(env.ws()), CameraResult::Ok);
+    EXPECT_EQ(synchroniseCamera(env.ws(), env.ws().camera), CameraResult::Ok);
     // A lost command block: the write hangs, and its reply never comes either.
     SimulatedFaults lost;
     lost.timeoutAfter = box->transfers();
     box->setFaults(lost);
-    EXPECT_EQ(synchroniseCamera(env.ws()), CameraResult::WriteFailed);
+    EXPECT_EQ(synchroniseCamera(env.ws(), env.ws().camera), CameraResult::WriteFailed);
     EXPECT_EQ(env.clock.now() - before, 2000u + 2000u + 2000u);
     EXPECT_EQ(box->commandCount(0), 2);  // the box saw the first two only
 }
@@ -160,12 +157,12 @@ TEST_F(FaultyBox, ASilentSerialPeerHearsAndAnswersNothing) {
     box->setSerialPeer(0, [&](std::string_view b) { heard += b; });
     box->queueSerialInput(0, "1#");
     std::string reply = "x";
-    EXPECT_EQ(writeBoxSerial(env.ws(), 0, "#:Me#"), CameraResult::Ok);  // the bytes leave the box
-    EXPECT_EQ(readBoxSerial(env.ws(), 0, 2, reply), CameraResult::Ok);
+    EXPECT_EQ(writeBoxSerial(env.ws(), env.ws().camera, 0, "#:Me#"), CameraResult::Ok);  // the bytes leave the box
+    EXPECT_EQ(readBoxSerial(env.ws(), env.ws().camera, 0, 2, reply), CameraResult::Ok);
     EXPECT_EQ(heard, "");
     EXPECT_EQ(reply, "");
     box->setFaults({});  // it answers again, with what it had to say
-    EXPECT_EQ(readBoxSerial(env.ws(), 0, 2, reply), CameraResult::Ok);
+    EXPECT_EQ(readBoxSerial(env.ws(), env.ws().camera, 0, 2, reply), CameraResult::Ok);
     EXPECT_EQ(reply, "1#");
 }
 
