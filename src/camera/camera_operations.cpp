@@ -67,6 +67,15 @@ CameraResult clearCamera(CoreWorkspace& ws, CameraSystem& cs, std::uint8_t value
     return send(cs, ws, encodeClear(cs.link.commandBlock, value, camera));
 }
 
+CameraResult clearCameraUntil(CoreWorkspace& ws, CameraSystem& cs, std::uint8_t value, std::uint16_t camera,
+                              std::uint32_t gapMs, std::uint32_t untilMs) {
+    if (!cs.backend) return CameraResult::WriteFailed;
+    cs.link.transferCount = encodeClear(cs.link.commandBlock, value, camera);
+    return writeCommandBlockRun(cs.link, *cs.backend, ws.platform.messenger, ws.platform.clock, gapMs, untilMs).ok()
+               ? CameraResult::Ok
+               : CameraResult::WriteFailed;
+}
+
 CameraResult synchroniseCamera(CoreWorkspace& ws, CameraSystem& cs) {
     CameraResult r = send(cs, ws, encodeSynchronise(cs.link.commandBlock));
     return firstFailure(r, receive(cs, ws, 1, kReplyTimeoutMs));

@@ -29,6 +29,10 @@ inline constexpr std::uint32_t kReadoutAllowanceMs = 10000;
 
 // 1. Clear (value 0 starts an exposure, value 8 keeps the exposing image).
 CameraResult clearCamera(CoreWorkspace& ws, CameraSystem& cs, std::uint8_t value, std::uint16_t camera);
+// The same clear again and again, `gapMs` apart, until the clock reaches
+// `untilMs` (the wait of a long exposure); the first failure ends the run.
+CameraResult clearCameraUntil(CoreWorkspace& ws, CameraSystem& cs, std::uint8_t value, std::uint16_t camera,
+                              std::uint32_t gapMs, std::uint32_t untilMs);
 // 2. Synchronise: the one-byte reply is read and ignored.
 CameraResult synchroniseCamera(CoreWorkspace& ws, CameraSystem& cs);
 // 3. The camera-model word into the camera state.

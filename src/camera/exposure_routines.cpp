@@ -1,5 +1,7 @@
 #include "camera/exposure_routines.h"
 
+#include <algorithm>
+
 #include "camera/command_block.h"
 #include "camera/guider_cleanup.h"
 #include "stars/star_measurement.h"
@@ -11,39 +13,57 @@ namespace {
 
 inline constexpr std::uint32_t kClearPassMs = 1;             // one clear per pass of the long-exposure wait
 inline constexpr std::uint32_t kSecondsClearIntervalMs = 10000;  // second exposure in seconds units
+// The host's waits handle the window's pending messages at least this often,
+// so that it repaints during a long exposure; in between, time goes straight
+// to the next thing that can happen.
+inline constexpr std::int64_t kPumpIntervalMs = 50;
 
-// Waits until `end`, sending clear 8 on every pass, so the clears run back to back.
+std::int64_t since(Clock& clock, std::uint32_t start) {
+    return static_cast<std::int64_t>(static_cast<std::uint32_t>(clock.milliseconds() - start));
+}
+
+// Waits until `ms` after `start`, sending clear 8 on every pass, so the clears
+// run back to back. A failed clear ends the wait: the frame can no longer be
+// new, and every further clear would only report the failure again.
 CameraResult waitClearing(CoreWorkspace& ws, CameraSystem& cs, std::uint32_t start, std::int64_t ms) {
-    Clock& clock = ws.platform.clock;
-    CameraResult r = CameraResult::Ok;
-    while (static_cast<std::int64_t>(clock.milliseconds() - start) < ms) {
-        r = firstFailure(r, clearCamera(ws, cs, kClearKeep, kMainCamera));
-        clock.sleepMs(kClearPassMs);
+    for (;;) {
+        const std::int64_t passed = since(ws.platform.clock, start);
+        if (passed >= ms) return CameraResult::Ok;
+        ws.platform.events.processPending();
+        const auto until = start + static_cast<std::uint32_t>(std::min(ms, passed + kPumpIntervalMs));
+        CameraResult r = clearCameraUntil(ws, cs, kClearKeep, kMainCamera, kClearPassMs, until);
+        if (r != CameraResult::Ok) return r;
     }
-    return r;
 }
 
-void waitUntil(Clock& clock, std::uint32_t start, std::int64_t ms) {
-    auto passed = static_cast<std::int64_t>(clock.milliseconds() - start);
-    if (passed < ms) clock.sleepMs(static_cast<std::uint32_t>(ms - passed));
+// A wait that sends nothing.
+void waitUntil(CoreWorkspace& ws, std::uint32_t start, std::int64_t ms) {
+    for (;;) {
+        const std::int64_t passed = since(ws.platform.clock, start);
+        if (passed >= ms) return;
+        ws.platform.events.processPending();
+        ws.platform.clock.sleepMs(static_cast<std::uint32_t>(std::min(ms - passed, kPumpIntervalMs)));
+    }
 }
 
-// The second exposure of High Res(Interlaced) in seconds units: clear 8 every ten seconds.
+// The second exposure of High Res(Interlaced) in seconds units: clear 8 every
+// ten seconds; a failed clear ends the wait.
 CameraResult waitWithSparseClears(CoreWorkspace& ws, CameraSystem& cs, std::uint32_t start, std::int64_t ms) {
     Clock& clock = ws.platform.clock;
-    CameraResult r = CameraResult::Ok;
     std::uint32_t lastClear = start;
     for (;;) {
         std::uint32_t now = clock.milliseconds();
-        auto passed = static_cast<std::int64_t>(now - start);
-        if (passed >= ms) return r;
+        auto passed = static_cast<std::int64_t>(static_cast<std::uint32_t>(now - start));
+        if (passed >= ms) return CameraResult::Ok;
         if (now - lastClear >= kSecondsClearIntervalMs) {
-            r = firstFailure(r, clearCamera(ws, cs, kClearKeep, kMainCamera));
+            CameraResult r = clearCamera(ws, cs, kClearKeep, kMainCamera);
+            if (r != CameraResult::Ok) return r;
             lastClear = now;
         }
+        ws.platform.events.processPending();
         std::int64_t toEnd = ms - passed;
         std::int64_t toClear = kSecondsClearIntervalMs - static_cast<std::int64_t>(now - lastClear);
-        clock.sleepMs(static_cast<std::uint32_t>(std::min(toEnd, toClear)));
+        clock.sleepMs(static_cast<std::uint32_t>(std::min({toEnd, toClear, kPumpIntervalMs})));
     }
 }
 
@@ -74,7 +94,9 @@ MainExposureOutcome mainCameraExposure(CoreWorkspace& ws, CameraSystem& cs, cons
     CameraResult r = clearCamera(ws, cs, kClearKeep, kMainCamera);
     r = firstFailure(r, clearCamera(ws, cs, kClearFull, kMainCamera));
     std::uint32_t start = clock.milliseconds();
-    if (t > kBoxTimedLimitMs) r = firstFailure(r, waitClearing(ws, cs, start, t));
+    // After a failed transfer the frame is lost: the sequence goes on as the
+    // box protocol has it, but nothing more is waited for.
+    if (t > kBoxTimedLimitMs && r == CameraResult::Ok) r = waitClearing(ws, cs, start, t);
 
     if (mode == ReadoutMode::Binned2x2) {
         r = firstFailure(r, readBinned2x2(ws, cs, t));
@@ -87,12 +109,12 @@ MainExposureOutcome mainCameraExposure(CoreWorkspace& ws, CameraSystem& cs, cons
             r = firstFailure(r, clearCamera(ws, cs, kClearKeep, kMainCamera));
             r = firstFailure(r, clearCamera(ws, cs, kClearFull, kMainCamera));
             std::uint32_t second = clock.milliseconds();
-            if (t > kBoxTimedLimitMs) {
+            if (t > kBoxTimedLimitMs && r == CameraResult::Ok) {
                 const char unit = request.exposure.unit;
                 if (unit == 'q' || unit == 'h' || unit == 't')
-                    waitUntil(clock, second, t);
+                    waitUntil(ws, second, t);
                 else
-                    r = firstFailure(r, waitWithSparseClears(ws, cs, second, t));
+                    r = waitWithSparseClears(ws, cs, second, t);
             }
             r = firstFailure(r, clearCamera(ws, cs, kClearKeep, kMainCamera));
             r = firstFailure(r, readField(ws, cs, FieldRead{kFieldSecond, true}, t));
@@ -116,7 +138,7 @@ CameraResult focusExposure(CoreWorkspace& ws, CameraSystem& cs, ExposureSetting 
     r = firstFailure(r, clearCamera(ws, cs, kClearFull, kMainCamera));
     std::uint32_t start = clock.milliseconds();
     // Between 500 and 1000 ms the host waits and the box then waits again.
-    if (t >= 500) waitUntil(clock, start, t);
+    if (t >= 500 && r == CameraResult::Ok) waitUntil(ws, start, t);
     return firstFailure(r, readFocusSubFrame(ws, cs, cs.state.fieldSelector, t));
 }
 
@@ -125,7 +147,7 @@ CameraResult guiderExposure(CoreWorkspace& ws, CameraSystem& cs, GuiderExposureR
     std::int64_t t = guiderExposureMilliseconds(request.unit, request.count);
     CameraResult r = flushGuider(ws, cs);
     std::uint32_t start = clock.milliseconds();
-    waitUntil(clock, start, t);
+    if (r == CameraResult::Ok) waitUntil(ws, start, t);
     r = firstFailure(r, readGuiderFrame(ws, cs));
     auto& image = ws.images.guideFrameBuffers[static_cast<std::size_t>(cs.options.guiderImageIndex % 3)];
     if (cs.options.guiderDarkSubtraction && !cs.options.takingGuiderDark)

@@ -101,11 +101,14 @@ DiscoveryResult discoverBox(UsbLink& link, UsbBackend& backend, const SettingsRe
     return DiscoveryResult::Found;
 }
 
-LinkTransfer writeCommandBlock(UsbLink& link, UsbBackend& backend, Messenger& messenger, std::uint32_t timeoutMs) {
+namespace {
+
+std::size_t writeCount(const UsbLink& link) {
+    return static_cast<std::size_t>(std::clamp(link.transferCount, 0, static_cast<int>(kCommandBlockBytes)));
+}
+
+LinkTransfer written(UsbLink& link, const UsbTransferResult& r, Messenger& messenger) {
     LinkTransfer t;
-    auto count = static_cast<std::size_t>(std::clamp(link.transferCount, 0, static_cast<int>(kCommandBlockBytes)));
-    UsbTransferResult r{};
-    if (link.deviceHandle) r = backend.write(*link.deviceHandle, link.commandBlock.data(), count, timeoutMs);
     link.bytesWritten = static_cast<std::uint32_t>(r.bytes);
     t.bytes = r.bytes;
     if (!r.ok) {
@@ -115,6 +118,25 @@ LinkTransfer writeCommandBlock(UsbLink& link, UsbBackend& backend, Messenger& me
     }
     t.result = LinkResult::Ok;
     return t;
+}
+
+}  // namespace
+
+LinkTransfer writeCommandBlock(UsbLink& link, UsbBackend& backend, Messenger& messenger, std::uint32_t timeoutMs) {
+    UsbTransferResult r{};
+    if (link.deviceHandle) r = backend.write(*link.deviceHandle, link.commandBlock.data(), writeCount(link), timeoutMs);
+    return written(link, r, messenger);
+}
+
+LinkTransfer writeCommandBlockRun(UsbLink& link, UsbBackend& backend, Messenger& messenger, Clock& clock,
+                                  std::uint32_t gapMs, std::uint32_t untilMs, std::uint32_t timeoutMs) {
+    if (!tickBefore(clock.milliseconds(), untilMs)) return {LinkResult::Ok, 0};
+    UsbTransferResult r{};
+    if (link.deviceHandle)
+        r = backend.writeRun(*link.deviceHandle, link.commandBlock.data(), writeCount(link), timeoutMs, clock, gapMs,
+                             untilMs)
+                .last;
+    return written(link, r, messenger);
 }
 
 LinkTransfer readDataBlock(UsbLink& link, UsbBackend& backend, Messenger& messenger, std::uint32_t timeoutMs) {

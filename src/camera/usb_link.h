@@ -72,6 +72,12 @@ struct LinkTransfer {
 LinkTransfer writeCommandBlock(UsbLink& link, UsbBackend& backend, Messenger& messenger,
                                std::uint32_t timeoutMs = 2000);
 
+// Writes the command block again and again, `gapMs` (1 or more) apart, until
+// the clock reaches `untilMs`. A failure ends the run and is reported once, as
+// a failed write is.
+LinkTransfer writeCommandBlockRun(UsbLink& link, UsbBackend& backend, Messenger& messenger, Clock& clock,
+                                  std::uint32_t gapMs, std::uint32_t untilMs, std::uint32_t timeoutMs = 2000);
+
 // Reads transferCount bytes to the start of the input buffer in one transfer.
 // A failure reports the error number and leaves the buffer as it was; a read
 // that moved fewer bytes than asked is ShortRead (not reported here: a serial

@@ -97,6 +97,37 @@ SimulatedBox::Fate SimulatedBox::nextTransfer(bool read) {
     return Fate::Normal;
 }
 
+std::uint64_t SimulatedBox::faultFreeTransfers() const {
+    if (unplugged()) return 0;
+    const SimulatedFaults& f = config_.faults;
+    std::uint64_t n = UINT64_MAX;
+    if (f.unplugAfter) n = std::min(n, *f.unplugAfter - transfers_);
+    if (f.timeoutAfter && *f.timeoutAfter >= transfers_) n = std::min(n, *f.timeoutAfter - transfers_);
+    return n;
+}
+
+UsbRunResult SimulatedBox::writeRun(UsbHandle handle, const std::uint8_t* data, std::size_t count,
+                                    std::uint32_t timeoutMs, Clock& clock, std::uint32_t gapMs, std::uint32_t untilMs) {
+    auto c = decodeCommand(data, count);
+    const bool changesNothing = c && c->code == 1 && c->value == kClearKeep && c->index <= 1;
+    if (!changesNothing || &clock != &clock_ || gapMs == 0)
+        return UsbBackend::writeRun(handle, data, count, timeoutMs, clock, gapMs, untilMs);
+    UsbRunResult run;
+    while (tickBefore(clock_.milliseconds(), untilMs)) {
+        const std::uint64_t left = (static_cast<std::uint32_t>(untilMs - clock_.milliseconds()) + gapMs - 1) / gapMs;
+        const std::uint64_t n = std::max<std::uint64_t>(1, std::min(left, faultFreeTransfers()));
+        // The first write acts (or meets its fault); the others would change nothing.
+        run.last = write(handle, data, count, timeoutMs);
+        ++run.writes;
+        if (!run.last.ok) return run;
+        transfers_ += n - 1;
+        counts_[1] += static_cast<int>(n - 1);
+        run.writes += n - 1;
+        clock_.sleepMs(static_cast<std::uint32_t>(n * gapMs));
+    }
+    return run;
+}
+
 UsbTransferResult SimulatedBox::write(UsbHandle handle, const std::uint8_t* data, std::size_t count,
                                       std::uint32_t timeoutMs) {
     if (!open_ || handle != kBoxHandle) return {false, 0, ENODEV};

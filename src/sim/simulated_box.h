@@ -37,6 +37,11 @@ public:
                             std::uint32_t timeoutMs) override;
     UsbTransferResult read(UsbHandle handle, std::uint8_t* data, std::size_t count, std::uint32_t timeoutMs) override;
     void close(UsbHandle handle) override;
+    // A run of clear 8 changes nothing on the sensors: the box takes the first
+    // and counts the others, and time passes at once, as far as no fault falls
+    // inside the run.
+    UsbRunResult writeRun(UsbHandle handle, const std::uint8_t* data, std::size_t count, std::uint32_t timeoutMs,
+                          Clock& clock, std::uint32_t gapMs, std::uint32_t untilMs) override;
 
     // Serial ports 0 and 1: bytes the program wrote, and bytes a peer queues
     // for the program to read. A peer may also be told of every write.
@@ -80,6 +85,7 @@ public:
 private:
     enum class Fate { Normal, Gone, TimesOut, Short };
     Fate nextTransfer(bool read);
+    std::uint64_t faultFreeTransfers() const;
     std::int64_t now();
     std::vector<Vec2> pointingSamples(std::int64_t from, std::int64_t to) const;
     Seeing nextSeeing(std::uint64_t purpose, double scale);
