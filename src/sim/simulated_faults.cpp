@@ -34,8 +34,9 @@ FaultSpecResult parseItem(std::string_view item, SimulatedFaults& faults) {
     auto fail = [&](FaultSpecResult::Error e) { return FaultSpecResult{e, std::string(item)}; };
     if (item.empty()) return fail(FaultSpecResult::Error::Empty);
     auto eq = item.find('=');
-    const FaultName* f = findName(trimmed(item.substr(0, eq)));
-    if (!f) return fail(FaultSpecResult::Error::UnknownName);
+    const std::string_view name = trimmed(item.substr(0, eq));
+    const FaultName* f = findName(name);
+    if (!f) return {FaultSpecResult::Error::UnknownName, std::string(name)};
     if (f->flag) {
         if (eq != std::string_view::npos) return fail(FaultSpecResult::Error::SwitchWithValue);
         faults.*(f->flag) = true;

@@ -59,6 +59,7 @@ TEST(FaultSpec, RejectsWhatItDoesNotKnowAndChangesNothing) {
              {"", E::Empty, "an empty fault name"},
              {"unplug,", E::Empty, "an empty fault name"},
              {"unplugged", E::UnknownName, "unknown fault 'unplugged'"},
+             {"unplug-afte=3", E::UnknownName, "unknown fault 'unplug-afte'"},
              {"unplug-after", E::CountMissing, "'unplug-after' needs a count: unplug-after=N"},
              {"unplug-after=", E::BadCount, "'unplug-after=': the count must be a whole number of 0 or more"},
              {"timeout-after=-1", E::BadCount, nullptr},
