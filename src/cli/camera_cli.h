@@ -16,8 +16,9 @@ int runCapture(const Args& args);
 int runGuiderCapture(const Args& args);
 
 // The options every camera command takes that carry a value.
-inline const std::vector<std::string> kCameraOptionsWithValue = {"--mode", "--unit", "--count", "--sim-seed",
-                                                                  "--sim-drift", "--sim-seeing"};
+inline const std::vector<std::string> kCameraOptionsWithValue = {"--mode",      "--unit",       "--count",
+                                                                  "--sim-seed",  "--sim-drift",  "--sim-seeing",
+                                                                  "--sim-fault"};
 
 // Which camera head a command exposes: the main camera takes the readout
 // modes and the unit q; the guider has one mode and the units h, t and s.

@@ -6,6 +6,7 @@
 
 #include "cli/camera_cli.h"
 #include "cli/image_output.h"
+#include "sim/simulated_faults.h"
 #include "files/fits_commands.h"
 
 namespace vesperin::cli {
@@ -37,8 +38,8 @@ const std::map<std::string, ReadoutMode> kModes = {
     {"interlaced", ReadoutMode::HighResInterlaced},
 };
 
-// The simulator's settings from --sim-seed, --sim-drift X,Y, --sim-seeing, --sim-covered;
-// nullopt after a bad value was reported on `err`.
+// The simulator's settings from --sim-seed, --sim-drift X,Y, --sim-seeing,
+// --sim-covered and every --sim-fault; nullopt after a bad value was reported on `err`.
 std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::ostream& err) {
     sim::SimulatorConfig c;
     if (auto s = args.value("--sim-seed")) {
@@ -72,6 +73,14 @@ std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::o
         c.seeingFwhm = *v;
     }
     c.covered = args.has("--sim-covered");
+    for (const std::string& spec : args.values("--sim-fault")) {
+        sim::FaultSpecResult r = sim::parseFaultSpec(spec, c.faults);
+        if (!r.ok()) {
+            err << "vesperin-cli: --sim-fault: " << sim::faultSpecErrorText(r) << "; the faults are:\n"
+                << sim::faultSpecHelp();
+            return std::nullopt;
+        }
+    }
     return c;
 }
 
@@ -117,6 +126,10 @@ std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CliHead head, std:
     if (!config) return std::nullopt;
     parsed.devices.simulation = *config;
     parsed.devices.simulator = args.has("--simulator") || simulatorRequestedByEnvironment();
+    if (config->faults.any() && !parsed.devices.simulator) {
+        err << "vesperin-cli: --sim-fault needs the simulated camera (--simulator)\n";
+        return std::nullopt;
+    }
     return parsed;
 }
 

@@ -19,6 +19,13 @@ std::optional<std::string> Args::value(const std::string& name) const {
     return std::nullopt;
 }
 
+std::vector<std::string> Args::values(const std::string& name) const {
+    std::vector<std::string> all;
+    for (const auto& [n, v] : options)
+        if (n == name) all.push_back(v);
+    return all;
+}
+
 Args parseArgs(const std::vector<std::string>& argv, const std::vector<std::string>& withValue) {
     Args args;
     for (std::size_t i = 0; i < argv.size(); ++i) {

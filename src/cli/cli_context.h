@@ -22,6 +22,8 @@ struct Args {
 
     bool has(const std::string& name) const;
     std::optional<std::string> value(const std::string& name) const;
+    // Every value of an option given more than once, in order.
+    std::vector<std::string> values(const std::string& name) const;
 };
 
 // Splits argv into positionals and options. `withValue` lists the options that take a value.
