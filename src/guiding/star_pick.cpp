@@ -10,7 +10,6 @@ namespace {
 
 constexpr int kCentringPasses = 3;
 constexpr int kGuideStarExtraMargin = 25;
-constexpr int kOutsideImageMessage = 2;
 
 void showText(CoreWorkspace& ws, const std::string& text) { showMessage(ws.platform.messenger, kCallerTextMessage, text); }
 
@@ -112,7 +111,7 @@ PickResult pickInCameraPreview(CoreWorkspace& ws, GuideStarState& state, const s
     PickResult result;
     const int r = state.workingSearchRadius;
     if (x < r + 14 || x > 390 - r || y < r + 90 || y > 380 - r) {
-        showMessage(ws.platform.messenger, kOutsideImageMessage);
+        showMessage(ws.platform.messenger, msg::kOutsideImageArea);
         result.outcome = PickOutcome::Refused;
         return result;
     }
@@ -135,7 +134,7 @@ PickResult pickInGuiderDialog(CoreWorkspace& ws, GuideStarState& state, const st
     PickResult result;
     const int r = state.workingSearchRadius;
     if (x < r + 10 || x > 510 - r || y < r + 45 || y > 335 - r) {
-        showMessage(ws.platform.messenger, kOutsideImageMessage);
+        showMessage(ws.platform.messenger, msg::kOutsideImageArea);
         result.outcome = PickOutcome::Refused;
         return result;
     }
