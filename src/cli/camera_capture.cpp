@@ -12,18 +12,28 @@ namespace vesperin::cli {
 
 namespace {
 
-// The composition root of a camera command: the settings, the devices the
-// arguments chose, and the link. 0 when ready, else the exit code.
-int prepare(CliContext& ctx, const CaptureArgs& parsed, bool mainCamera, InstalledDevices& installed) {
+// What a camera command works with once its arguments are parsed and the link is open.
+struct CameraRun {
+    CaptureArgs parsed;
+    CliContext& ctx;
+    InstalledDevices installed;
+    Workspace& ws() { return ctx.workspace(); }
+};
+
+// The composition root of a camera command: the arguments, a context on the
+// clock they call for (virtual on the simulated box, so a 30-second exposure
+// completes at once), the settings, the devices they chose, and the link. Then
+// the command's own work.
+int runCameraCommand(const Args& args, CliHead head, int (*work)(CameraRun& run)) {
+    auto parsed = parseCaptureArgs(args, head, std::cerr);
+    if (!parsed) return 2;
+    CliContext ctx(args, parsed->devices.simulator ? CliClock::Virtual : CliClock::Steady);
     if (!ctx.loadSettings()) return 1;
     Workspace& ws = ctx.workspace();
-    installed = installDevices(ws, parsed.devices);
-    return openCameraLink(ws, ws.camera, mainCamera) == CameraOpenResult::Open ? 0 : 1;
+    CameraRun run{*parsed, ctx, installDevices(ws, parsed->devices)};
+    if (openCameraLink(ws, ws.camera, head == CliHead::Main) != CameraOpenResult::Open) return 1;
+    return work(run);
 }
-
-// A camera command's clock: on the simulated box it is virtual, so a 30-second
-// exposure completes at once; with real hardware it is the steady clock.
-CliClock cameraClock(const CaptureArgs& parsed) { return parsed.devices.simulator ? CliClock::Virtual : CliClock::Steady; }
 
 void printStar(std::ostream& out, const StarMeasurement& s) {
     char text[160];
@@ -47,19 +57,11 @@ bool takeDarkFrame(Workspace& ws, const CaptureArgs& parsed, sim::SimulatedBox* 
     return true;
 }
 
-}  // namespace
-
-int runCapture(const Args& args) {
-    auto parsed = parseCaptureArgs(args, CliHead::Main, std::cerr);
-    if (!parsed) return 2;
-    CliContext ctx(args, cameraClock(*parsed));
-    InstalledDevices installed;
-    if (int code = prepare(ctx, *parsed, true, installed)) return code;
-    Workspace& ws = ctx.workspace();
-
-    ExposureRequest request = parsed->exposure;
-    if (parsed->dark) {
-        if (!takeDarkFrame(ws, *parsed, installed.simulatedBox)) {
+int capture(CameraRun& run) {
+    Workspace& ws = run.ws();
+    ExposureRequest request = run.parsed.exposure;
+    if (run.parsed.dark) {
+        if (!takeDarkFrame(ws, run.parsed, run.installed.simulatedBox)) {
             std::cerr << "vesperin-cli: the dark frame was not read\n";
             return 1;
         }
@@ -76,19 +78,15 @@ int runCapture(const Args& args) {
     ws.image.focusMode = false;
     const double seconds =
         static_cast<double>(exposureMilliseconds(request.exposure.unit, request.exposure.count, false)) / 1000.0;
-    if (writeCapturedFrame(ws, parsed->out, seconds) != FrameWriteResult::Ok) return 1;
+    if (writeCapturedFrame(ws, run.parsed.out, seconds) != FrameWriteResult::Ok) return 1;
     printStar(std::cout, ws.camera.state.star);
     return 0;
 }
 
-int runGuiderCapture(const Args& args) {
-    auto parsed = parseCaptureArgs(args, CliHead::Guider, std::cerr);
-    if (!parsed) return 2;
-    CliContext ctx(args, cameraClock(*parsed));
-    InstalledDevices installed;
-    if (int code = prepare(ctx, *parsed, false, installed)) return code;
-    Workspace& ws = ctx.workspace();
-    const GuiderExposureRequest request{parsed->exposure.exposure.unit, parsed->exposure.exposure.count};
+int guiderCapture(CameraRun& run) {
+    Workspace& ws = run.ws();
+    const ExposureSetting& exposure = run.parsed.exposure.exposure;
+    const GuiderExposureRequest request{exposure.unit, exposure.count};
     if (guiderExposure(ws, ws.camera, request) != CameraResult::Ok) {
         std::cerr << "vesperin-cli: the guider frame was not read; nothing written\n";
         return 1;
@@ -101,7 +99,7 @@ int runGuiderCapture(const Args& args) {
         bytes[i] = static_cast<std::uint8_t>(image[i] >> 8);
         if (image[i] > image[brightest]) brightest = i;
     }
-    BitmapResult r = writeGreyBitmap(parsed->out, bytes, kGuiderWidth, kGuiderHeight, identityGreyLevels());
+    BitmapResult r = writeGreyBitmap(run.parsed.out, bytes, kGuiderWidth, kGuiderHeight, identityGreyLevels());
     if (int message = bitmapFailureMessage(r)) {
         showMessage(ws.platform.messenger, message);
         return 1;
@@ -110,5 +108,10 @@ int runGuiderCapture(const Args& args) {
               << brightest / kGuiderWidth << "\n";
     return 0;
 }
+
+}  // namespace
+
+int runCapture(const Args& args) { return runCameraCommand(args, CliHead::Main, capture); }
+int runGuiderCapture(const Args& args) { return runCameraCommand(args, CliHead::Guider, guiderCapture); }
 
 }  // namespace vesperin::cli

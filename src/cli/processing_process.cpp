@@ -160,7 +160,7 @@ const std::vector<Operation>& operations() {
         {"lowpass-colour", 0, "lowpass-colour",
          [](ProcessRun& run, const OpArgs&) {
              if (lowPassColour(run.ws) == ColourFilterResult::Done) return OpStatus::Done;
-             showMessage(run.ws.platform.messenger, 58);
+             showMessage(run.ws.platform.messenger, msg::kImageNotColourConverted);
              return OpStatus::Refused;
          }},
         {"mirror", 0, "mirror", simple([](ProcessRun& run) { mirrorImage(run.ws); })},

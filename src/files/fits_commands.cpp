@@ -78,12 +78,12 @@ QuickSaveResult quickSaveFits(CoreWorkspace& ws, FilesState& files) {
     const int number = nextAutosaveNumber(ws.settings.lastAutosaveNumber);
     setObservationTime(files.fits, files.exposureStart, files.exposureEnd);
     if (writeFits(ws, files.fits, quickSavePath(ws, files, number), ws.image.colourImage) != FitsWriteResult::Ok) {
-        showMessage(ws.platform.messenger, 6);
+        showMessage(ws.platform.messenger, msg::kCannotCreateFile);
         return QuickSaveResult::WriteFailed;
     }
     ws.settings.lastAutosaveNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
     if (saveSettings(ws.settings, ws.platform) != SettingsResult::Ok) {
-        showMessage(ws.platform.messenger, 21);
+        showMessage(ws.platform.messenger, msg::kSettingsNotSaved);
         return QuickSaveResult::SettingsNotSaved;
     }
     return QuickSaveResult::Ok;

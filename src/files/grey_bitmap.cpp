@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/messages.h"
 #include "core/safe_file.h"
 
 namespace vesperin {
@@ -67,9 +68,9 @@ BitmapResult writeGreyBitmap(const std::filesystem::path& path, const std::uint8
 
 int bitmapFailureMessage(BitmapResult result) {
     switch (result) {
-        case BitmapResult::CannotCreate: return 8;
-        case BitmapResult::HeaderShort: return 9;
-        case BitmapResult::PixelsShort: return 10;
+        case BitmapResult::CannotCreate: return msg::kBitmapNotCreated;
+        case BitmapResult::HeaderShort: return msg::kBitmapHeaderNotWritten;
+        case BitmapResult::PixelsShort: return msg::kBitmapNotWritten;
         default: return 0;
     }
 }

@@ -76,7 +76,7 @@ HotPixelLoadResult loadHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot, con
     std::uint8_t head[kHotPixelHeaderBytes];
     if (!in.isOpen() || in.length() < kHotPixelHeaderBytes || !in.read(head, sizeof head) ||
         std::memcmp(head, kHotPixelMagic, kHotPixelMagicBytes) != 0) {
-        showMessage(ws.platform.messenger, 12);
+        showMessage(ws.platform.messenger, msg::kNotAValidRawFile);
         return HotPixelLoadResult::NotAMap;
     }
     // A count larger than the list or than the file holds reads only what fits.

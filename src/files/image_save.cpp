@@ -92,10 +92,10 @@ SaveOutcome saveImageFile(CoreWorkspace& ws, FilesState& files, SaveMode mode, c
         case SaveMode::Flat:
             if (saveFlatFile(ws, path, ws.image.colourImage) == FlatSaveResult::Ok) return SaveOutcome::Ok;
             // The flat file is a KV file: its failure reads as the raw saver's.
-            showMessage(ws.platform.messenger, 17);
+            showMessage(ws.platform.messenger, msg::kRawNotSaved);
             return SaveOutcome::Failed;
     }
-    showMessage(ws.platform.messenger, 29);
+    showMessage(ws.platform.messenger, msg::kImageFileNotCreated);
     return SaveOutcome::Failed;
 }
 

@@ -169,14 +169,14 @@ LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, const std::files
 RawSaveResult saveRawFile(CoreWorkspace& ws, const std::filesystem::path& path) {
     SafeFileWriter out(path, /*durable=*/true);
     if (!out.open()) {
-        showMessage(ws.platform.messenger, 17);
+        showMessage(ws.platform.messenger, msg::kRawNotSaved);
         return RawSaveResult::CannotCreate;
     }
     std::uint8_t* scratch = ws.images.fileScratchArea.data();
     const char* header = ws.image.binnedFrame ? "BINNED    " : "NORMAL    ";
     if (!out.write(header, kRawHeaderBytes) ||
         !out.write(planeBytes(ws.images.rawFrameBuffer.data(), scratch), kPlaneBytes)) {
-        showMessage(ws.platform.messenger, 18);
+        showMessage(ws.platform.messenger, msg::kRawPixelsNotWritten);
         return RawSaveResult::PixelsShort;
     }
     if (ws.image.colourImage) {
@@ -184,13 +184,13 @@ RawSaveResult saveRawFile(CoreWorkspace& ws, const std::filesystem::path& path) 
         for (ColourPlane p : kFilePlaneOrder)
             ok = ok && out.write(planeBytes(ws.images.colourPlanes[p].data(), scratch), kPlaneBytes);
         if (!ok || !out.commit()) {
-            showMessage(ws.platform.messenger, 19);
+            showMessage(ws.platform.messenger, msg::kRawPlanesNotWritten);
             return RawSaveResult::PlanesShort;
         }
         return RawSaveResult::Ok;
     }
     if (!out.commit()) {
-        showMessage(ws.platform.messenger, 18);
+        showMessage(ws.platform.messenger, msg::kRawPixelsNotWritten);
         return RawSaveResult::PixelsShort;
     }
     return RawSaveResult::Ok;

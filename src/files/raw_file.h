@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/core_workspace.h"
+#include "core/messages.h"
 #include "files/files_state.h"
 
 namespace vesperin {
@@ -53,7 +54,7 @@ struct LoadOutcome {
 // scratch buffer for the dark and flat loaders). Shows the message of a failure.
 LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, const std::filesystem::path& path, Plane16& target);
 
-enum class RawSaveResult { Ok = 0, CannotCreate = 17, PixelsShort = 18, PlanesShort = 19 };
+enum class RawSaveResult { Ok = 0, CannotCreate = msg::kRawNotSaved, PixelsShort = msg::kRawPixelsNotWritten, PlanesShort = msg::kRawPlanesNotWritten };
 
 // `save raw file`: header, pixel block and (colour image) the three planes.
 // Shows message 17, 18 or 19 on failure; the old file then stays as it was.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/messages.h"
 #include "stars/find_centre.h"
 #include "processing/undo.h"
 
@@ -24,8 +25,8 @@ MergeStartResult startMerge(MergeState& merge, bool fitToWindow) {
 
 int mergeStartMessage(MergeStartResult result) {
     switch (result) {
-        case MergeStartResult::NotStandardGeometry: return 30;
-        case MergeStartResult::AlreadyMerging: return 31;
+        case MergeStartResult::NotStandardGeometry: return msg::kMergeNeedsStandardGeometry;
+        case MergeStartResult::AlreadyMerging: return msg::kAlreadyMerging;
         case MergeStartResult::Started: break;
     }
     return 0;

@@ -136,4 +136,14 @@ CentreResult guiderFindCentre(CoreWorkspace& ws, CentroidState& state, int x, in
     return CentreResult::Measured;
 }
 
+CentreResult findCentreOn(CameraHead head, CoreWorkspace& ws, CentroidState& state, int x, int y, FrameView frame,
+                          int r, bool fractional) {
+    if (head == CameraHead::Guider) return guiderFindCentre(ws, state, x, y, frame.data, r);
+    return mainFindCentreIn(ws, state, x, y, frame, r, fractional);
+}
+
+const StarCentre& centreOf(const CentroidState& state, CameraHead head) {
+    return head == CameraHead::Guider ? state.guiderCentre : state.mainCentre;
+}
+
 }  // namespace vesperin

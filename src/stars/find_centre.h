@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "core/camera_head.h"
 #include "core/core_workspace.h"
 #include "stars/centroid_state.h"
 
@@ -43,5 +44,12 @@ CentreResult mainFindCentreIn(CoreWorkspace& ws, CentroidState& state, int x, in
 
 // Guider find centre on a 500 x 290 guider frame. Writes state.guiderCentre.
 CentreResult guiderFindCentre(CoreWorkspace& ws, CentroidState& state, int x, int y, const std::uint16_t* frame, int r);
+
+// Find centre of either head on a frame of that head (the main camera's of
+// any size, the guider's 500 x 290); the centre lands in the head's slot.
+CentreResult findCentreOn(CameraHead head, CoreWorkspace& ws, CentroidState& state, int x, int y, FrameView frame,
+                          int r, bool fractional = false);
+// The last centre measured on a head's frame.
+const StarCentre& centreOf(const CentroidState& state, CameraHead head);
 
 }  // namespace vesperin

@@ -6,7 +6,7 @@
 namespace vesperin::ui {
 
 std::unique_ptr<MainFrame> startMainWindow(Workspace& ws) {
-    if (loadSettings(ws.settings, ws.platform) != SettingsResult::Ok) showMessage(ws.platform.messenger, 20);
+    if (loadSettings(ws.settings, ws.platform) != SettingsResult::Ok) showMessage(ws.platform.messenger, msg::kSettingsNotLoaded);
     setGeometry(ws);
     auto frame = std::make_unique<MainFrame>(ws);
     frame->show();

@@ -202,10 +202,10 @@ void MainFrame::registerOwnCommands() {
     c.set(cmd::kAbout, [this] { AboutDialog(this).exec(); });
     c.set(cmd::kExit, [this] { exitProgram(); });
     c.set(cmd::kProgramDefaults, [this] {
-        if (loadSettings(ws_.settings, ws_.platform) != SettingsResult::Ok) showMessage(ws_.platform.messenger, 20);
+        if (loadSettings(ws_.settings, ws_.platform) != SettingsResult::Ok) showMessage(ws_.platform.messenger, msg::kSettingsNotLoaded);
         TINIDialog dialog(ws_.settings, ws_.platform, this);
         if (dialog.exec() == QDialog::Accepted && saveSettings(ws_.settings, ws_.platform) != SettingsResult::Ok)
-            showMessage(ws_.platform.messenger, 21);
+            showMessage(ws_.platform.messenger, msg::kSettingsNotSaved);
         view_->viewport()->update();
     });
     for (int id : {cmd::kStartGuiding, cmd::kTrainGuiding, cmd::kTelescopeControl})
@@ -248,7 +248,7 @@ void MainFrame::reloadBitmapFile() {
     const char* file = ws_.image.focusMode ? kFocusBitmapFile : kDisplayBitmapFile;
     QImage image;
     if (!image.load(toQString(ws_.platform.paths.map(file)), "BMP")) {
-        showMessage(ws_.platform.messenger, 32);
+        showMessage(ws_.platform.messenger, msg::kBitmapNotOpened);
         return;
     }
     view_->setBitmap(image);
@@ -264,7 +264,7 @@ void MainFrame::toggleDisplayStretch() {
 
 void MainFrame::showValues() {
     if (view_->fitToWindow()) {
-        showMessage(ws_.platform.messenger, 1);
+        showMessage(ws_.platform.messenger, msg::kValuesNeedStandardGeometry);
         return;
     }
     if (values_) return;
@@ -310,7 +310,7 @@ void MainFrame::deleteFile() {
     if (confirm.exec() != QDialog::Accepted) return;
     std::error_code ec;
     if (!std::filesystem::remove(name.toStdString(), ec))
-        showMessage(ws_.platform.messenger, 50, ("Unable to delete " + name.toStdString()).c_str());
+        showMessage(ws_.platform.messenger, msg::kCallerText, ("Unable to delete " + name.toStdString()).c_str());
 }
 
 void MainFrame::printSetup() {
@@ -324,7 +324,7 @@ void MainFrame::print() {
     if (dialog.exec() != QDialog::Accepted) return;
     QImage image(toQString(ws_.platform.paths.map(kDisplayBitmapFile)), "BMP");
     if (image.isNull()) {
-        showMessage(ws_.platform.messenger, 32);
+        showMessage(ws_.platform.messenger, msg::kBitmapNotOpened);
         return;
     }
     QPainter painter(printer_.get());

@@ -5,6 +5,7 @@
 #include "camera/camera_operations.h"
 #include "camera/camera_system.h"
 #include "camera/exposure_routines.h"
+#include "camera/libusb_backend.h"
 #include "camera/scripted_usb_backend.h"
 #include "support/test_platform.h"
 
@@ -49,6 +50,29 @@ TEST_F(Discovery, SkipsOtherProductsUnlessIgnoreVidPid) {
     settings.ignoreVidPid = true;
     EXPECT_EQ(discover(), DiscoveryResult::Found);
     EXPECT_EQ(link.productIdText, "c52b");
+}
+
+TEST_F(Discovery, IgnoreVidPidNeverTakesAnotherDeviceInPlaceOfTheBox) {
+    settings.ignoreVidPid = true;
+    usb.members = {present("usb:1-1#vid_0547&pid_0537"), present("usb:1-2#vid_0403&pid_6001")};
+    EXPECT_EQ(discover(), DiscoveryResult::Found);
+    EXPECT_EQ(usb.opened, (std::vector<std::string>{"usb:1-1#vid_0547&pid_0537"}));  // the serial adapter is left alone
+    EXPECT_EQ(*link.deviceHandle, 100);
+    // A box that comes after a stand-in still takes its place.
+    ScriptedUsbBackend later;
+    UsbLink l;
+    later.members = {present("usb:1-2#vid_0403&pid_6001"), present("usb:1-1#vid_0547&pid_0507")};
+    EXPECT_EQ(discoverBox(l, later, settings, env.messenger), DiscoveryResult::Found);
+    EXPECT_EQ(*l.deviceHandle, 101);
+    EXPECT_EQ(later.closed, (std::set<UsbHandle>{100}));
+}
+
+TEST(RealUsb, OnlyTheBoxOrAFreeDeviceIsOfferedToDiscovery) {
+    EXPECT_TRUE(offeredToDiscovery(true, UsbDeviceAccess::HeldByKernelDriver));  // reported, not taken
+    EXPECT_TRUE(offeredToDiscovery(true, UsbDeviceAccess::NotOpenable));
+    EXPECT_TRUE(offeredToDiscovery(false, UsbDeviceAccess::Free));
+    EXPECT_FALSE(offeredToDiscovery(false, UsbDeviceAccess::HeldByKernelDriver));
+    EXPECT_FALSE(offeredToDiscovery(false, UsbDeviceAccess::NotOpenable));
 }
 
 TEST_F(Discovery, GapsDoNotEndTheScanAndTheLastAcceptedBoxWins) {

@@ -83,6 +83,14 @@ TEST_F(PickTest, DialogPicksCheckTheirImageAreas) {
     EXPECT_NEAR(state.guiderCentre.y + state.guiderCentre.yTenths / 10.0, 100.0, 0.25);
     EXPECT_EQ(state.guiderStarX, state.guiderCentre.x);
     EXPECT_FALSE(state.pickingOnGuider);
+    // On the image's last column the square leaves the frame: both heads then keep
+    // the star they had rather than taking an older centre.
+    state.pickingOnGuider = true;
+    const int before = state.guiderStarX;
+    EXPECT_EQ(pickInGuiderDialog(ws, state, g.data(), 10 + 500 - 8, 45 + 100).outcome, PickOutcome::NotCentred);
+    EXPECT_EQ(lastBox().text, "Find centre failed - outside image area");
+    EXPECT_EQ(state.guiderStarX, before);
+    EXPECT_TRUE(state.pickingOnGuider);
 }
 
 }  // namespace vesperin::testing

@@ -122,9 +122,9 @@ void registerFileCommands(CommandMap& commands, AppContext& app) {
     commands.set(cmd::kQuickSaveFits, [s] { quickSave(*s); });
     commands.set(cmd::kAutosaveFitsText, [s] {
         Workspace& ws = s->app.workspace();
-        if (loadSettings(ws.settings, ws.platform) != SettingsResult::Ok) showMessage(ws.platform.messenger, 27);
+        if (loadSettings(ws.settings, ws.platform) != SettingsResult::Ok) showMessage(ws.platform.messenger, msg::kFitsTextNotLoaded);
         if (fitsDetails(*s) && saveSettings(ws.settings, ws.platform) != SettingsResult::Ok)
-            showMessage(ws.platform.messenger, 28);
+            showMessage(ws.platform.messenger, msg::kFitsTextNotSaved);
     });
     commands.set(cmd::kFitsDetails, [s] { fitsDetails(*s); });
     commands.set(cmd::kCreateHotPixelMap, [s] { createHotPixelMap(*s); });

@@ -112,7 +112,7 @@ void medianCommand(Session& s) {
 void lowPassColourCommand(Session& s) {
     Workspace& ws = s.ws();
     if (!ws.image.colourImage) {
-        showMessage(ws.platform.messenger, 58);
+        showMessage(ws.platform.messenger, msg::kImageNotColourConverted);
         return;
     }
     runFilter(s, [](Workspace& w) { lowPassColour(w); });
