@@ -93,8 +93,9 @@ MainExposureOutcome mainCameraExposure(Workspace& ws) {
             r = firstFailure(r, clearCamera(ws, kClearFull, kMainCamera));
             std::uint32_t second = clock.milliseconds();
             if (st.exposureTimeMs > kBoxTimedLimitMs) {
-                char unit = ws.settings.exposureUnit;
-                if (unit == 'q' || unit == 'h' || unit == 't')
+                const ExposureUnit unit = ws.settings.exposureUnit;
+                if (unit == ExposureUnit::Thousandths || unit == ExposureUnit::Hundredths ||
+                    unit == ExposureUnit::Tenths)
                     waitUntil(clock, second, st.exposureTimeMs);
                 else
                     r = firstFailure(r, waitWithSparseClears(ws, second, st.exposureTimeMs));

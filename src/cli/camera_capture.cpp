@@ -7,6 +7,7 @@
 #include "cli/camera_cli.h"
 #include "core/exposure_time.h"
 #include "core/messages.h"
+#include "core/settings_letters.h"
 #include "files/grey_bitmap.h"
 #include "sim/simulated_box.h"
 
@@ -70,8 +71,9 @@ int runCapture(const Args& args) {
         }
         mode = it->second;
     }
-    char unit = 's';
-    if (!exposureUnit(args, "qhts", "--unit takes q, h, t or s", unit, std::cerr)) return 2;
+    char letter = 's';
+    if (!exposureUnit(args, "qhts", "--unit takes q, h, t or s", letter, std::cerr)) return 2;
+    const ExposureUnit unit = exposureUnitFromLetter(letter).value_or(ExposureUnit::Seconds);
     int count = 1;
     if (!exposureCount(args, count, std::cerr)) return 2;
 

@@ -177,7 +177,7 @@ TEST_F(Transfers, AFailingReadKeepsThePreviousDataButTheExposureKnows) {
     for (std::size_t i = 0; i < first.size(); ++i) first[i] = static_cast<std::uint8_t>(i * 7);
     u->replies = {first};
     env.ws().image.readoutMode = ReadoutMode::Binned2x2;
-    env.ws().settings.exposureUnit = 'h';
+    env.ws().settings.exposureUnit = ExposureUnit::Hundredths;
     env.ws().settings.exposureCount = 10;
     EXPECT_TRUE(mainCameraExposure(env.ws()).ok());
     Plane16 before(env.ws().images.rawFrameBuffer.begin(), env.ws().images.rawFrameBuffer.begin() + kBinnedPixels);
@@ -193,7 +193,7 @@ TEST_F(Transfers, AFailingReadKeepsThePreviousDataButTheExposureKnows) {
 TEST_F(Transfers, AShortImageReadIsAFailureWithAMessage) {
     u->replies = {std::vector<std::uint8_t>(1000, 0x11)};
     env.ws().image.readoutMode = ReadoutMode::Binned2x1;
-    env.ws().settings.exposureUnit = 'q';
+    env.ws().settings.exposureUnit = ExposureUnit::Thousandths;
     env.ws().settings.exposureCount = 5;
     EXPECT_EQ(mainCameraExposure(env.ws()).result, CameraResult::ShortRead);
     EXPECT_EQ(env.messenger.boxes.back().text, "Short read from ZEBIO: 1000 of 436160 bytes\n");

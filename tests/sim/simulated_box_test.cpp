@@ -37,7 +37,7 @@ protected:
         setUsbBackend(env.ws(), std::move(b));
         ASSERT_EQ(openCameraLink(env.ws(), true), CameraOpenResult::Open);
     }
-    MainExposureOutcome expose(ReadoutMode mode, char unit, int count) {
+    MainExposureOutcome expose(ReadoutMode mode, ExposureUnit unit, int count) {
         env.ws().image.readoutMode = mode;
         env.ws().settings.exposureUnit = unit;
         env.ws().settings.exposureCount = static_cast<std::int16_t>(count);
@@ -64,7 +64,7 @@ protected:
 TEST_F(SimulatedCamera, ThirtySecondsPassOnTheVirtualClockAtOnce) {
     start();
     auto wall = std::chrono::steady_clock::now();
-    MainExposureOutcome out = expose(ReadoutMode::HighResProgressive, 's', 30);
+    MainExposureOutcome out = expose(ReadoutMode::HighResProgressive, ExposureUnit::Seconds, 30);
     auto spent = std::chrono::steady_clock::now() - wall;
     EXPECT_TRUE(out.ok());
     EXPECT_GE(env.clock.now(), 30000u);
@@ -80,7 +80,7 @@ TEST_F(SimulatedCamera, ThirtySecondsPassOnTheVirtualClockAtOnce) {
 TEST_F(SimulatedCamera, AOneSecondGuidePulseMovesTheStarByTheGuideRate) {
     start();
     const sim::HardCases& h = box->starField().hardCases();
-    expose(ReadoutMode::HighResProgressive, 'h', 20);
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Hundredths, 20);
     sim::Vec2 before = centroid(h.whiteX, h.whiteY);
     struct Pulse {
         std::uint8_t bits;
@@ -93,7 +93,7 @@ TEST_F(SimulatedCamera, AOneSecondGuidePulseMovesTheStarByTheGuideRate) {
         setGuidePort(env.ws(), p.bits);
         env.clock.sleepMs(1000);
         setGuidePort(env.ws(), 0);
-        expose(ReadoutMode::HighResProgressive, 'h', 20);
+        expose(ReadoutMode::HighResProgressive, ExposureUnit::Hundredths, 20);
         sim::Vec2 after = centroid(h.whiteX + (before.x - h.whiteX) + p.dx, before.y + p.dy);
         EXPECT_NEAR(after.x - before.x, p.dx, 0.15) << int(p.bits);
         EXPECT_NEAR(after.y - before.y, p.dy, 0.15) << int(p.bits);
@@ -127,7 +127,7 @@ TEST_F(SimulatedCamera, ACoveredTelescopeGivesADarkFrameWithItsHotPixels) {
     SimulatorConfig c = stillNight();
     c.covered = true;
     start(c);
-    expose(ReadoutMode::HighResProgressive, 's', 10);
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Seconds, 10);
     const sim::HardCases& h = box->starField().hardCases();
     const int bias = static_cast<int>(c.mainSensor.bias);
     EXPECT_NEAR(at(static_cast<int>(h.whiteX), static_cast<int>(h.whiteY)), bias, 40);
@@ -138,14 +138,14 @@ TEST_F(SimulatedCamera, ACoveredTelescopeGivesADarkFrameWithItsHotPixels) {
     for (std::size_t i = 0; i < kFullPixels; ++i) hot += env.ws().images.rawFrameBuffer[i] > bias + 300;
     EXPECT_GT(hot, 50);
     box->setCovered(false);
-    expose(ReadoutMode::HighResProgressive, 's', 10);
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Seconds, 10);
     EXPECT_GT(at(static_cast<int>(h.whiteX), static_cast<int>(h.whiteY)), bias + 5000);
 }
 
 TEST_F(SimulatedCamera, TheHardCasesAreThere) {
     start();
     const sim::HardCases& h = box->starField().hardCases();
-    expose(ReadoutMode::HighResProgressive, 's', 5);
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Seconds, 5);
     const int bias = static_cast<int>(box->config().mainSensor.bias);
     EXPECT_EQ(at(static_cast<int>(h.saturatedX), static_cast<int>(h.saturatedY)), 65535);
     // The close pair: two peaks with a dip between.
@@ -166,7 +166,7 @@ TEST_F(SimulatedCamera, TheSameSeedGivesTheSameFrames) {
         setUsbBackend(e.ws(), std::make_unique<SimulatedBox>(c, e.clock));
         openCameraLink(e.ws(), true);
         e.ws().image.readoutMode = ReadoutMode::Binned2x1;
-        e.ws().settings.exposureUnit = 's';
+        e.ws().settings.exposureUnit = ExposureUnit::Seconds;
         e.ws().settings.exposureCount = 2;
         mainCameraExposure(e.ws());
         mainCameraExposure(e.ws());
@@ -184,7 +184,7 @@ TEST_F(SimulatedCamera, FocusFrameAtAnyOriginAndTheGuiderHead) {
     cs.state.focusFrameX = static_cast<int>(h.whiteX) - 64;
     cs.state.focusFrameY = static_cast<int>(h.whiteY) / 2 - 64 + 10;
     cs.state.fieldSelector = kFieldBoth;
-    env.ws().settings.exposureUnit = 'h';
+    env.ws().settings.exposureUnit = ExposureUnit::Hundredths;
     env.ws().settings.exposureCount = 30;
     EXPECT_EQ(focusExposure(env.ws()), CameraResult::Ok);
     int peak = 0, px = 0, py = 0;
@@ -251,7 +251,7 @@ TEST_F(SimulatedCamera, SerialPortsUnknownCommandsAndEmptyReads) {
 TEST_F(SimulatedCamera, AnUnpluggedBoxFailsEveryTransfer) {
     start();
     box->setUnplugged(true);
-    EXPECT_EQ(expose(ReadoutMode::Binned2x2, 'h', 10).result, CameraResult::WriteFailed);
+    EXPECT_EQ(expose(ReadoutMode::Binned2x2, ExposureUnit::Hundredths, 10).result, CameraResult::WriteFailed);
     EXPECT_EQ(env.messenger.boxes.front().text, "Could not write ZEBIO Output - try rebooting USB device");
 }
 

@@ -126,7 +126,7 @@ private slots:
         QVERIFY(!frame->action(125)->isEnabled());
         QVERIFY(!frame->action(126)->isEnabled());
         QVERIFY(!frame->action(127)->isEnabled());
-        env->ws().settings.driveMethod = 'l';
+        env->ws().settings.driveMethod = DriveMethod::Lx200;
         frame->updateCommandStates();
         QVERIFY(frame->action(127)->isEnabled());
         QVERIFY(frame->action(24323)->isEnabled());
@@ -221,7 +221,7 @@ private slots:
         QVERIFY(dialog.findChild<QAbstractButton*>("id17115")->isChecked());
         dialog.findChild<QLineEdit*>("id17137")->setText("30");
         dialog.findChild<QAbstractButton*>("id17114")->click();
-        QCOMPARE(r.backgroundColourLetter, 'r');
+        QCOMPARE(r.windowBackground, WindowBackground::Red);
         QCOMPARE(r.raBacklash, static_cast<std::int16_t>(20));
         QCOMPARE(dialog.findChild<QLineEdit*>("id17137")->text(), QString("20"));
         QVERIFY(dialog.findChild<QAbstractButton*>("id17114")->isChecked());
@@ -270,7 +270,7 @@ private slots:
         Workspace& ws = env->ws();
         setUsbBackend(ws, makeUsbBackend(true, sim::SimulatorConfig{}, env->clock));
         QVERIFY(openCameraLink(ws, true) == CameraOpenResult::Open);
-        ws.settings.exposureUnit = 's';
+        ws.settings.exposureUnit = ExposureUnit::Seconds;
         ws.settings.exposureCount = 5;
         ws.image.readoutMode = ReadoutMode::HighResProgressive;
         setGeometry(ws);
