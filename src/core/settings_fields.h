@@ -32,8 +32,13 @@ enum class Encoding {
     Real16,         // held as a real, stored truncated to 16 bits
 };
 
-// What happens to a loaded Int16 outside [low, high].
-enum class RangeRule { None, Rewrite, ReplaceWith3 };
+// What happens to a loaded Int16 outside its range ([low, high], or one of
+// `choices` when the field has them).
+enum class RangeRule {
+    None,
+    Rewrite,  // the load ends by rewriting the file from the record in memory
+    Reset,    // the field takes its default and the load's warning names it
+};
 
 using FieldMember =
     std::variant<std::monostate, std::int16_t SettingsRecord::*, bool SettingsRecord::*, std::string SettingsRecord::*,
@@ -53,12 +58,16 @@ struct SettingsField {
     RangeRule rangeRule = RangeRule::None;
     int low = 0;
     int high = 0;
+    std::span<const std::int16_t> choices{};
     bool warnOnShortRead = false;  // the "No INI file found" box on a short read
     bool exposureGroup = false;    // applied only when field 66 is on
     int saveCapValue = -1;         // 50 or more is written as this (-1: no cap)
 };
 
 std::span<const SettingsField> settingsFields();
+
+// Does a loaded Int16 value lie in the field's range? (Always, for a field without a range rule.)
+bool inRange(const SettingsField& field, int value);
 
 // The value of a field as text, for the listing of `vesperin-cli settings`.
 std::string settingsFieldText(const SettingsField& field, const SettingsRecord& record);

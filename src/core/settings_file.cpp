@@ -150,20 +150,21 @@ void encodeField(const SettingsField& f, const SettingsRecord& r, std::uint8_t* 
     }
 }
 
-enum class Outcome { Next, Rewrite, Fail };
+enum class Outcome { Next, Reset, Rewrite, Fail };
 
 // Decodes one field into the record (or, for a field whose value is gated
 // off, into a scratch copy that is then dropped).
 Outcome decodeField(const SettingsField& f, const std::uint8_t* p, SettingsRecord& r, const Platform& platform) {
     switch (f.encoding) {
         case Encoding::Int16: {
-            std::int16_t v = getInt16(p);
-            if (f.rangeRule != RangeRule::None && (v < f.low || v > f.high)) {
-                if (f.rangeRule == RangeRule::Rewrite) return Outcome::Rewrite;
-                v = 3;
+            const std::int16_t v = getInt16(p);
+            if (inRange(f, v)) {
+                member<std::int16_t>(r, f) = v;
+                break;
             }
-            member<std::int16_t>(r, f) = v;
-            break;
+            if (f.rangeRule == RangeRule::Rewrite) return Outcome::Rewrite;
+            member<std::int16_t>(r, f) = member<std::int16_t>(SettingsRecord{}, f);
+            return Outcome::Reset;
         }
         case Encoding::Flag: member<bool>(r, f) = (*p == 'y'); break;
         case Encoding::Yn:
@@ -260,25 +261,33 @@ SettingsResult loadSettings(SettingsRecord& record, const Platform& platform) {
     readFilePrefix(platform.paths.map(kSettingsFile), kSettingsFileSize, data);  // unreadable: nothing read
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
 
+    // However the load ends, the fields it brought back into range are named.
+    std::string resetFields;
+    auto finish = [&](SettingsResult result) {
+        if (!resetFields.empty()) platform.messenger.show({kRangeWarning + resetFields, ""});
+        return result;
+    };
     bool applyExposure = false;
     for (const SettingsField& f : settingsFields()) {
         if (static_cast<std::size_t>(f.offset + f.width) > data.size()) {
             if (f.warnOnShortRead) platform.messenger.show({kNoIniWarning, ""});
-            return SettingsResult::Failed;
+            return finish(SettingsResult::Failed);
         }
+        const bool applied = !f.exposureGroup || applyExposure;
         Outcome outcome;
-        if (f.exposureGroup && !applyExposure) {
+        if (applied) {
+            outcome = decodeField(f, bytes + f.offset, record, platform);
+        } else {
             SettingsRecord ignored = record;  // read past, not applied
             outcome = decodeField(f, bytes + f.offset, ignored, platform);
-        } else {
-            outcome = decodeField(f, bytes + f.offset, record, platform);
         }
-        if (outcome == Outcome::Rewrite) return saveSettings(record, platform);
-        if (outcome == Outcome::Fail) return SettingsResult::Failed;
+        if (outcome == Outcome::Reset && applied) (resetFields += '\n') += f.name;
+        if (outcome == Outcome::Rewrite) return finish(saveSettings(record, platform));
+        if (outcome == Outcome::Fail) return finish(SettingsResult::Failed);
         if (f.number == 66) applyExposure = record.applyExposureSettings;
     }
     applyTimeZone(record.hoursToUt);
-    return SettingsResult::Ok;
+    return finish(SettingsResult::Ok);
 }
 
 }  // namespace vesperin

@@ -187,14 +187,74 @@ TEST(Settings, FieldRulesOnLoad) {
     EXPECT_EQ(s.colourSaturation, 3);
     EXPECT_EQ(s.comPortNumber, 5);
     EXPECT_EQ(s.fastInterface, 0);
-    ASSERT_EQ(d.env.messenger.boxes.size(), 1u);
+    ASSERT_EQ(d.env.messenger.boxes.size(), 2u);
     EXPECT_EQ(d.env.messenger.boxes[0].text, "Failed to read fast_par value");
     EXPECT_EQ(d.env.messenger.boxes[0].caption, "ZAVUZOZUD");
+    EXPECT_EQ(d.env.messenger.boxes[1].text, std::string(kRangeWarning) + "\nColour saturation");
     EXPECT_FALSE(s.focusDelay);
     EXPECT_EQ(s.exposureCount, 1);
     EXPECT_EQ(s.exposureUnit, ExposureUnit::Seconds);
     EXPECT_EQ(s.autosaveDirectory, "/data/night");
     EXPECT_EQ(s.guiderRaAngle, -12.0);
+}
+
+TEST(Settings, OutOfRangeNumbersLoadAsDefaultsAndAreNamed) {
+    struct Case { int offset; int value; const char* name; };
+    const Case cases[] = {
+        {10, 32767, "Star Mask Size"}, {10, -5, "Star Mask Size"}, {10, 10, "Star Mask Size"},
+        {2, 12, "Hours between PC clock and UT"}, {1077, 3, "Main camera training time"},
+        {1079, 0, "RA pixels per sec"}, {1091, 21, "Hysteresis in Dec (0-20)"},
+        {1205, 50, "Guide camera RA pixels per sec"}, {1321, 0, "AO gain second pair y"},
+        {1324, 4, "Serial route"}, {1333, 7, "AO unit COM port index"}, {1341, 700, "Minimum drift to correct"},
+    };
+    for (const Case& c : cases) {
+        Damaged d;
+        d.put16(c.offset, c.value);
+        d.env.ws().settings.starMaskRadius = 13;  // the default wins, not the value in memory
+        d.env.ws().settings.minimumDrift = 500;
+        EXPECT_EQ(d.load(), SettingsResult::Ok) << c.name;
+        const SettingsBytes now = encodeSettings(d.env.ws().settings);
+        EXPECT_EQ(std::string(now.begin(), now.end()), expectedDefaultFile()) << c.name;
+        ASSERT_EQ(d.env.messenger.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(d.env.messenger.boxes[0].text, std::string(kRangeWarning) + "\n" + c.name);
+    }
+}
+
+TEST(Settings, ValuesInRangeLoadSilentlyAndOneWarningNamesEveryReset) {
+    Damaged good;
+    good.put16(10, 15);
+    good.put16(2, -11);
+    good.put16(1077, 8);
+    good.put16(1205, 49);
+    good.put16(1341, 200);
+    good.bytes[1304] = 'n';
+    good.put16(1307, 99);  // the exposure group is read past: not applied, not named
+    EXPECT_EQ(good.load(), SettingsResult::Ok);
+    EXPECT_TRUE(good.env.messenger.boxes.empty());
+    EXPECT_EQ(good.env.ws().settings.starMaskRadius, 15);
+    EXPECT_EQ(good.env.ws().settings.minimumDrift, 200);
+
+    Damaged bad;
+    bad.put16(10, 0);
+    bad.put16(1089, -1);
+    bad.bytes[1304] = 'y';
+    bad.put16(1307, 21);
+    bad.bytes[1343] = 'y';  // the last field: the load went on to the end
+    EXPECT_EQ(bad.load(), SettingsResult::Ok);
+    ASSERT_EQ(bad.env.messenger.boxes.size(), 1u);
+    EXPECT_EQ(bad.env.messenger.boxes[0].text, std::string(kRangeWarning) +
+                                                   "\nStar Mask Size\nHysteresis in RA (0-10)"
+                                                   "\nDelay between exposures (mins)");
+    EXPECT_TRUE(bad.env.ws().settings.save16BitTiff);
+
+    // A load that a later field ends still names what it reset.
+    Damaged ended;
+    ended.put16(10, 99);
+    ended.bytes[1088] = 'x';  // field 41: rewrite
+    EXPECT_EQ(ended.load(), SettingsResult::Ok);
+    EXPECT_EQ(ended.fileNow(), expectedDefaultFile());
+    ASSERT_EQ(ended.env.messenger.boxes.size(), 1u);
+    EXPECT_EQ(ended.env.messenger.boxes[0].text, std::string(kRangeWarning) + "\nStar Mask Size");
 }
 
 TEST(Settings, ExposureGroupAppliedWhenField66IsOn) {
