@@ -12,23 +12,26 @@ namespace vesperin {
 
 namespace {
 
-struct Choice {
-    int id;
-    int value;
+// A group of radio buttons with consecutive ids, one for each value a setting can take.
+template <typename T, std::size_t N>
+struct RadioGroup {
+    int firstId;
+    std::array<T, N> values;
+    const T* find(int id) const {
+        return id >= firstId && id < firstId + static_cast<int>(N) ? &values[static_cast<std::size_t>(id - firstId)]
+                                                                   : nullptr;
+    }
 };
-constexpr Choice kMaskSizes[] = {{17123, 7}, {17124, 8}, {17125, 9}, {17126, 11}, {17127, 13}, {17128, 15}};
-constexpr Choice kMainTraining[] = {{17186, 1}, {17187, 2}, {17188, 4}, {17189, 8}};
-constexpr Choice kGuideTraining[] = {{17190, 1}, {17191, 2}, {17192, 4}, {17193, 8}};
-constexpr Choice kDrift[] = {{17171, 1000}, {17172, 800}, {17173, 500}, {17174, 200}};
-constexpr Choice kBackground[] = {{17114, 'r'}, {17115, 'l'}, {17116, 'g'}};
-constexpr Choice kDrive[] = {{17151, 'n'}, {17152, 'l'}, {17153, 'b'}};
+template <typename T, std::size_t N>
+RadioGroup(int, std::array<T, N>) -> RadioGroup<T, N>;
 
-template <std::size_t N>
-const Choice* find(const Choice (&choices)[N], int id) {
-    for (const Choice& c : choices)
-        if (c.id == id) return &c;
-    return nullptr;
-}
+constexpr RadioGroup kMaskSizes{17123, kStarMaskRadii};
+constexpr RadioGroup kMainTraining{17186, kTrainingTimes};
+constexpr RadioGroup kGuideTraining{17190, kTrainingTimes};
+constexpr RadioGroup kDrift{17171, kMinimumDrifts};
+constexpr RadioGroup kBackground{17114, std::array{WindowBackground::Red, WindowBackground::LightGrey,
+                                                   WindowBackground::Grey}};
+constexpr RadioGroup kDrive{17151, std::array{DriveMethod::None, DriveMethod::Lx200, DriveMethod::GuidePort}};
 
 const std::array<int, 12> kNumberIds = {17135, 17136, 17137, 17138, 17139, 17140,
                                         17180, 17181, 17182, 17183, 17184, 17185};
@@ -43,18 +46,18 @@ bool ProgramDefaults::isCheckOrRadio(int id) {
     static constexpr int kChecks[] = {17102, 17103, 17113, 17117, 17108, 17901, 17900, 17109, 17148, 17194,
                                       17142, 17143, 17175, 17176, 17144, 17145, 17129, 17130, 17168, 17170, 17290};
     if (std::find(std::begin(kChecks), std::end(kChecks), id) != std::end(kChecks)) return true;
-    return find(kMaskSizes, id) || find(kMainTraining, id) || find(kGuideTraining, id) || find(kDrift, id) ||
-           find(kBackground, id) || find(kDrive, id);
+    return kMaskSizes.find(id) || kMainTraining.find(id) || kGuideTraining.find(id) || kDrift.find(id) ||
+           kBackground.find(id) || kDrive.find(id);
 }
 
 bool ProgramDefaults::checked(int id) const {
     const SettingsRecord& r = r_;
-    if (auto c = find(kMaskSizes, id)) return r.starMaskRadius == c->value;
-    if (auto c = find(kMainTraining, id)) return r.mainTrainingTime == c->value;
-    if (auto c = find(kGuideTraining, id)) return r.guideTrainingTime == c->value;
-    if (auto c = find(kDrift, id)) return r.minimumDrift == c->value;
-    if (auto c = find(kBackground, id)) return r.backgroundColourLetter == c->value;
-    if (auto c = find(kDrive, id)) return r.driveMethod == c->value;
+    if (auto v = kMaskSizes.find(id)) return r.starMaskRadius == *v;
+    if (auto v = kMainTraining.find(id)) return r.mainTrainingTime == *v;
+    if (auto v = kGuideTraining.find(id)) return r.guideTrainingTime == *v;
+    if (auto v = kDrift.find(id)) return r.minimumDrift == *v;
+    if (auto v = kBackground.find(id)) return r.windowBackground == *v;
+    if (auto v = kDrive.find(id)) return r.driveMethod == *v;
     switch (id) {
         case 17102: return r.pixelOffset;
         case 17103: return r.lineOffset;
@@ -70,10 +73,10 @@ bool ProgramDefaults::checked(int id) const {
         case 17143: return r.directionChangeDelay;
         case 17175: return r.noNorthCorrections;
         case 17176: return r.noSouthCorrections;
-        case 17144: return r.directionLetters[0] == 's';
-        case 17145: return r.directionLetters[2] == 'w';
-        case 17129: return r.usePcComPort && r.comPort == '1';
-        case 17130: return r.usePcComPort && r.comPort == '2';
+        case 17144: return r.serialDirections[0] == GuideDirection::South;
+        case 17145: return r.serialDirections[2] == GuideDirection::West;
+        case 17129: return r.usePcComPort && r.comPortNumber == 1;
+        case 17130: return r.usePcComPort && r.comPortNumber == 2;
         case 17168: return r.aoUnitAvailable;
         case 17170: return r.selectHalfRate;
         case 17290: return r.save16BitTiff;
@@ -83,14 +86,14 @@ bool ProgramDefaults::checked(int id) const {
 
 void ProgramDefaults::click(int id) {
     SettingsRecord& r = r_;
-    if (auto c = find(kMaskSizes, id)) r.starMaskRadius = static_cast<std::int16_t>(c->value);
-    else if (auto c = find(kMainTraining, id)) r.mainTrainingTime = static_cast<std::int16_t>(c->value);
-    else if (auto c = find(kGuideTraining, id)) r.guideTrainingTime = static_cast<std::int16_t>(c->value);
-    else if (auto c = find(kDrift, id)) r.minimumDrift = static_cast<std::int16_t>(c->value);
-    else if (auto c = find(kDrive, id)) r.driveMethod = static_cast<char>(c->value);
-    else if (auto c = find(kBackground, id)) {
-        r.backgroundColourLetter = static_cast<char>(c->value);
-        r.backgroundColour = backgroundColourFor(r.backgroundColourLetter);
+    if (auto v = kMaskSizes.find(id)) r.starMaskRadius = *v;
+    else if (auto v = kMainTraining.find(id)) r.mainTrainingTime = *v;
+    else if (auto v = kGuideTraining.find(id)) r.guideTrainingTime = *v;
+    else if (auto v = kDrift.find(id)) r.minimumDrift = *v;
+    else if (auto v = kDrive.find(id)) r.driveMethod = *v;
+    else if (auto v = kBackground.find(id)) {
+        r.windowBackground = *v;
+        r.backgroundColour = backgroundColourFor(*v);
         r.backgroundChanged = true;
     } else {
         switch (id) {
@@ -108,13 +111,13 @@ void ProgramDefaults::click(int id) {
             case 17143: r.directionChangeDelay = !r.directionChangeDelay; break;
             case 17175: r.noNorthCorrections = !r.noNorthCorrections; break;
             case 17176: r.noSouthCorrections = !r.noSouthCorrections; break;
-            case 17144: std::swap(r.directionLetters[0], r.directionLetters[1]); break;
-            case 17145: std::swap(r.directionLetters[2], r.directionLetters[3]); break;
-            case 17129: r.usePcComPort = true; r.comPort = '1'; break;
-            case 17130: r.usePcComPort = true; r.comPort = '2'; break;
+            case 17144: std::swap(r.serialDirections[0], r.serialDirections[1]); break;
+            case 17145: std::swap(r.serialDirections[2], r.serialDirections[3]); break;
+            case 17129: r.usePcComPort = true; r.comPortNumber = 1; break;
+            case 17130: r.usePcComPort = true; r.comPortNumber = 2; break;
             case 17168:
                 r.aoUnitAvailable = !r.aoUnitAvailable;
-                if (r.aoUnitAvailable) r.guidingModeLetter = 'A';
+                if (r.aoUnitAvailable) r.guidingMode = GuidingMode::AoUnit;
                 break;
             case 17170: r.selectHalfRate = !r.selectHalfRate; break;
             case 17290: r.save16BitTiff = !r.save16BitTiff; break;
