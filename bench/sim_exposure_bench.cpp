@@ -43,7 +43,8 @@ struct SimulatedCamera {
 // One exposure of state.range(0) seconds, Binned 2x1 (a single field read).
 void BM_SimMainExposureSeconds(benchmark::State& state) {
     SimulatedCamera cam;
-    const ExposureRequest request{{'s', static_cast<int>(state.range(0))}, ReadoutMode::Binned2x1, false};
+    const ExposureRequest request{
+        {ExposureUnit::Seconds, static_cast<int>(state.range(0))}, ReadoutMode::Binned2x1, false};
     for (auto _ : state) benchmark::DoNotOptimize(mainCameraExposure(cam.ws, cam.ws.camera, request).peak);
     if (cam.messenger.count) state.SkipWithError("the exposure reported a message");
 }

@@ -13,6 +13,8 @@ enum class SettingsResult { Ok = 0, CannotCreate = 1, Failed = 2, ShortWrite = 3
 
 inline constexpr const char* kNoIniWarning = "Warning!\nNo INI file found, please set defaults...";
 inline constexpr const char* kFastParWarning = "Failed to read fast_par value";
+// Followed by the name of each field that a load brought back to its default, one a line.
+inline constexpr const char* kRangeWarning = "Warning!\nSettings out of range were set back to their defaults:";
 
 using SettingsBytes = std::array<std::uint8_t, kSettingsFileSize>;
 

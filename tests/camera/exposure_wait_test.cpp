@@ -29,24 +29,35 @@ protected:
 };
 
 TEST_F(ExposureWait, EveryWaitKeepsTheWindowResponsive) {
+    enum class Routine { Main, Focus, Guider };
     struct Case {
         const char* what;
-        std::function<void()> run;
+        Routine routine;
+        ExposureSetting exposure;
+        ReadoutMode mode;
         std::uint64_t waitMs;
     };
-    const std::vector<Case> cases{
-        {"clearing wait", [&] { mainCameraExposure(ws, ws.camera, {{'s', 3}, ReadoutMode::Binned2x1, false}); }, 3000},
-        {"interlaced, plain second wait",
-         [&] { mainCameraExposure(ws, ws.camera, {{'q', 1500}, ReadoutMode::HighResInterlaced, false}); }, 3000},
-        {"interlaced, sparse clears",
-         [&] { mainCameraExposure(ws, ws.camera, {{'s', 25}, ReadoutMode::HighResInterlaced, false}); }, 50000},
-        {"focus", [&] { focusExposure(ws, ws.camera, {'q', 700}); }, 700},
-        {"guider", [&] { guiderExposure(ws, ws.camera, {'t', 5}); }, 500},
-    };
-    for (const Case& c : cases) {
+    using U = ExposureUnit;
+    for (const Case& c : std::initializer_list<Case>{
+             {"clearing wait", Routine::Main, {U::Seconds, 3}, ReadoutMode::Binned2x1, 3000},
+             {"interlaced, plain wait", Routine::Main, {U::Thousandths, 1500}, ReadoutMode::HighResInterlaced, 3000},
+             {"interlaced, sparse clears", Routine::Main, {U::Seconds, 25}, ReadoutMode::HighResInterlaced, 50000},
+             {"focus", Routine::Focus, {U::Thousandths, 700}, ReadoutMode::Binned2x1, 700},
+             {"guider", Routine::Guider, {U::Tenths, 5}, ReadoutMode::Binned2x1, 500},
+         }) {
         pump.calls.clear();
         const std::uint64_t start = env.clock.now();
-        c.run();
+        switch (c.routine) {
+            case Routine::Main:
+                mainCameraExposure(ws, ws.camera, {c.exposure, c.mode, false});
+                break;
+            case Routine::Focus:
+                focusExposure(ws, ws.camera, c.exposure);
+                break;
+            case Routine::Guider:
+                guiderExposure(ws, ws.camera, {c.exposure.unit, c.exposure.count});
+                break;
+        }
         EXPECT_EQ(env.clock.now() - start, c.waitMs) << c.what;
         EXPECT_LE(pump.longestGap(start, env.clock.now()), 100u) << c.what;
     }
@@ -57,7 +68,8 @@ TEST_F(ExposureWait, AFailedTransferEndsTheWaitButNotTheSequence) {
     u->failWrites = true;
     u->events.clear();
     const std::uint64_t start = env.clock.now();
-    MainExposureOutcome out = mainCameraExposure(ws, ws.camera, {{'s', 30}, ReadoutMode::Binned2x1, false});
+    MainExposureOutcome out =
+        mainCameraExposure(ws, ws.camera, {{ExposureUnit::Seconds, 30}, ReadoutMode::Binned2x1, false});
     EXPECT_EQ(out.result, CameraResult::WriteFailed);
     EXPECT_EQ(env.clock.now(), start);
     // Clear 8, clear 0 and the read command each report once; the read still follows.

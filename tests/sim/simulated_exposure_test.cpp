@@ -64,7 +64,7 @@ TEST(SimulatedExposure, ARunOfClearsAtOnceGivesWhatTheClearsOneByOneGive) {
     // wait's clears follow, one a millisecond.
     for (const char* faults : {"", "unplug-after=1500", "timeout-after=1500", "timeout-after=3003"}) {
         Camera merged(faults, true), single(faults, false);
-        const ExposureRequest request{{'s', 3}, ReadoutMode::HighResProgressive, false};
+        const ExposureRequest request{{ExposureUnit::Seconds, 3}, ReadoutMode::HighResProgressive, false};
         MainExposureOutcome a = mainCameraExposure(merged.ws, merged.ws.camera, request);
         MainExposureOutcome b = mainCameraExposure(single.ws, single.ws.camera, request);
         EXPECT_EQ(a.result, b.result) << faults;
@@ -91,7 +91,8 @@ TEST(SimulatedExposure, ABoxUnpluggedDuringAnExposureEndsItWithTheLinksMessages)
          }) {
         Camera cam(c.faults, true);
         const std::uint64_t start = cam.env.clock.now();
-        MainExposureOutcome out = mainCameraExposure(cam.ws, cam.ws.camera, {{'s', 300}, ReadoutMode::Binned2x1, false});
+        MainExposureOutcome out =
+            mainCameraExposure(cam.ws, cam.ws.camera, {{ExposureUnit::Seconds, 300}, ReadoutMode::Binned2x1, false});
         EXPECT_FALSE(out.ok()) << c.faults;
         EXPECT_EQ(cam.messages(), c.messages) << c.faults;
         EXPECT_LE(cam.env.clock.now() - start, 300000u + 15000u) << c.faults;

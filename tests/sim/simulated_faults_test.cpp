@@ -96,7 +96,7 @@ protected:
         setUsbBackend(env.ws().camera, std::move(b));
         return openCameraLink(env.ws(), env.ws().camera, true);
     }
-    MainExposureOutcome expose(ReadoutMode mode, char unit, int count) {
+    MainExposureOutcome expose(ReadoutMode mode, ExposureUnit unit, int count) {
         return mainCameraExposure(env.ws(), env.ws().camera, {{unit, count}, mode, false});
     }
     std::vector<std::string> messages() const {
@@ -118,7 +118,7 @@ TEST_F(FaultyBox, AnUnpluggedBoxIsNotFound) {
 TEST_F(FaultyBox, UnplugAfterNTransfersFailsEveryLaterOne) {
     ASSERT_EQ(start("unplug-after=4"), CameraOpenResult::Open);
     // Clear 8 and clear 0 are transfers 3 and 4; the read command and the read find no box.
-    EXPECT_EQ(expose(ReadoutMode::Binned2x2, 'h', 10).result, CameraResult::WriteFailed);
+    EXPECT_EQ(expose(ReadoutMode::Binned2x2, ExposureUnit::Hundredths, 10).result, CameraResult::WriteFailed);
     EXPECT_EQ(box->transfers(), 4u);
     EXPECT_EQ(box->commandCount(1), 2);
     EXPECT_EQ(messages(), (std::vector<std::string>{"Could not write ZEBIO Output - try rebooting USB device",
@@ -133,8 +133,8 @@ TEST_F(FaultyBox, ATransferThatTimesOutCostsItsTimeoutOnce) {
     // Transfer 4, the synchronisation's one-byte reply, never comes.
     EXPECT_EQ(synchroniseCamera(env.ws(), env.ws().camera), CameraResult::ReadFailed);
     EXPECT_EQ(env.clock.now() - before, 2000u);
-    EXPECT_EQ(messages(), std::vector<std::string>{"Error " + std::to_string(ETIMEDOUT) +
-                                                   " trying to read ZEBIO data from USB\n"});
+    EXPECT_EQ(messages(),
+              std::vector<std::string>{"Error " + std::to_string(ETIMEDOUT) + " trying to read ZEBIO data from USB\n"});
     EXPECT_EQ(synchroniseCamera(env.ws(), env.ws().camera), CameraResult::Ok);
     // A lost command block: the write hangs, and its reply never comes either.
     SimulatedFaults lost;
@@ -147,9 +147,9 @@ TEST_F(FaultyBox, ATransferThatTimesOutCostsItsTimeoutOnce) {
 
 TEST_F(FaultyBox, AShortReadBringsHalfTheImageOnce) {
     ASSERT_EQ(start("short-read-after=2"), CameraOpenResult::Open);
-    EXPECT_EQ(expose(ReadoutMode::Binned2x1, 'h', 10).result, CameraResult::ShortRead);
+    EXPECT_EQ(expose(ReadoutMode::Binned2x1, ExposureUnit::Hundredths, 10).result, CameraResult::ShortRead);
     EXPECT_EQ(messages(), std::vector<std::string>{"Short read from ZEBIO: 218080 of 436160 bytes\n"});
-    EXPECT_TRUE(expose(ReadoutMode::Binned2x1, 'h', 10).ok());
+    EXPECT_TRUE(expose(ReadoutMode::Binned2x1, ExposureUnit::Hundredths, 10).ok());
 }
 
 TEST_F(FaultyBox, ASilentSerialPeerHearsAndAnswersNothing) {
