@@ -41,7 +41,7 @@ bool columnsAre(const char* c, std::size_t from, std::string_view text) {
 
 }  // namespace
 
-FitsHeader fitsHeader(const Workspace& ws, const FitsFields& f, bool colour) {
+FitsHeader fitsHeader(const CoreWorkspace& ws, const FitsFields& f, bool colour) {
     const SettingsRecord& s = ws.settings;
     const bool unsignedFormat = s.fitsUnsignedInteger;
     FitsHeader h;
@@ -76,7 +76,7 @@ FitsHeader fitsHeader(const Workspace& ws, const FitsFields& f, bool colour) {
     return h;
 }
 
-FitsWriteResult writeFits(Workspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour) {
+FitsWriteResult writeFits(CoreWorkspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour) {
     std::error_code ec;
     std::filesystem::create_directories(ws.platform.paths.map(ws.settings.autosaveDirectory), ec);
     SafeFileWriter out(path, /*durable=*/true);
@@ -101,7 +101,7 @@ FitsWriteResult writeFits(Workspace& ws, const FitsFields& fields, const std::fi
     return out.commit() ? FitsWriteResult::Ok : FitsWriteResult::Failed;
 }
 
-FitsReadResult readFits(Workspace& ws, FitsFields& f, const std::filesystem::path& path, Plane16& target,
+FitsReadResult readFits(CoreWorkspace& ws, FitsFields& f, const std::filesystem::path& path, Plane16& target,
                         FitsPlanes planes) {
     if (target.size() < kFullPixels) return FitsReadResult::ReadFailure;
     FileReader in(path);

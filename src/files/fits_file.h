@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 #include "files/files_state.h"
 
 namespace vesperin {
@@ -28,14 +28,14 @@ enum class FitsPlanes { Mono, Colour8, Colour16 };
 using FitsHeader = std::array<char, kFitsHeaderBytes>;
 
 // The 72 cards as the writer puts them, from the image state and the fields.
-FitsHeader fitsHeader(const Workspace& ws, const FitsFields& fields, bool colour);
+FitsHeader fitsHeader(const CoreWorkspace& ws, const FitsFields& fields, bool colour);
 
 // `write FITS`: the raw frame (and for colour the three planes) with the fields.
-FitsWriteResult writeFits(Workspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour);
+FitsWriteResult writeFits(CoreWorkspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour);
 
 // `read FITS`: the header into the image's text fields, the pixel block into
 // `target`, colour planes as asked. The file's length must already match the planes.
-FitsReadResult readFits(Workspace& ws, FitsFields& fields, const std::filesystem::path& path, Plane16& target,
+FitsReadResult readFits(CoreWorkspace& ws, FitsFields& fields, const std::filesystem::path& path, Plane16& target,
                         FitsPlanes planes);
 
 }  // namespace vesperin
