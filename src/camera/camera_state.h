@@ -20,7 +20,7 @@ struct CameraState {
     int focusFrameY = kDefaultFocusFrameY;
     StarMeasurement star;
 
-    // The guider's own exposure setting (hundredths, tenths, or seconds).
+    // The guider's own exposure setting (hundredths, tenths, else seconds).
     ExposureUnit guiderUnit = ExposureUnit::Seconds;
     int guiderCount = 1;
 };

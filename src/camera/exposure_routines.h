@@ -11,7 +11,7 @@
 
 namespace vesperin {
 
-// Guider exposure milliseconds: hundredths 10, tenths 100, any other unit 1000 per count.
+// Guider exposure milliseconds: hundredths 10, tenths 100, anything else 1000 per count.
 std::int64_t guiderExposureMilliseconds(ExposureUnit unit, int count);
 
 struct MainExposureOutcome {
@@ -40,7 +40,7 @@ MainExposureOutcome mainCameraExposure(CoreWorkspace& ws, CameraSystem& cs, cons
 // frame; it asks for the field the last image read asked for.
 CameraResult focusExposure(CoreWorkspace& ws, CameraSystem& cs, ExposureSetting exposure);
 
-// The guider's own exposure: hundredths, tenths or seconds (any other unit counts as seconds).
+// The guider's own exposure: hundredths, tenths, or seconds for any other unit.
 struct GuiderExposureRequest {
     ExposureUnit unit = ExposureUnit::Seconds;
     int count = 1;

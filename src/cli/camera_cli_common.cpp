@@ -5,8 +5,8 @@
 #include <map>
 
 #include "cli/camera_cli.h"
-#include "cli/image_output.h"
 #include "core/settings_letters.h"
+#include "cli/image_output.h"
 #include "files/fits_commands.h"
 
 namespace vesperin::cli {
