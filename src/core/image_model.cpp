@@ -10,7 +10,8 @@ ImageArrays::ImageArrays()
       colourDisplayBuffer(kColourDisplayBytes),
       stretchLookupTable(kStretchTableSize),
       hotPixelList(kHotPixelCapacity),
-      fileScratchArea(kFileScratchBytes) {
+      fileScratchArea(kFileScratchBytes),
+      medianWorkBuffer(kMedianWorkElements) {
     for (auto* set : {&colourPlanes, &colourUndoPlanes, &colourFilterUndoPlanes, &colourWorkPlanes})
         for (auto& plane : *set) plane.assign(kPlaneElements, 0);
     for (auto& plane : eightBitColourPlanes) plane.assign(kPlaneElements, 0);

@@ -28,6 +28,8 @@ inline constexpr std::size_t kGuideFrameElements = 145080;
 inline constexpr std::size_t kStretchTableSize = 65536;
 inline constexpr std::size_t kHotPixelCapacity = 100000;
 inline constexpr std::size_t kFileScratchBytes = 1744640;
+// The median filter's sorted row segments: up to 10 source rows of 7 ranks.
+inline constexpr std::size_t kMedianWorkElements = 10 * 7 * kFullWidth;
 inline constexpr int kFocusSize = 128;
 inline constexpr std::size_t kFocusPixels = 16384;
 
@@ -58,6 +60,7 @@ struct ImageArrays {
     std::vector<std::uint32_t> hotPixelList;
     std::size_t hotPixelCount = 0;
     Plane8 fileScratchArea;
+    Plane16 medianWorkBuffer;
 };
 
 inline constexpr int kHistoryEntries = 15;

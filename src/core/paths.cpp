@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 namespace vesperin {
 
@@ -41,16 +42,25 @@ fs::path resolveCaseInsensitive(const fs::path& dir, const std::string& name) {
 
 fs::path RootPaths::map(std::string_view systemPath) const {
     if (!isDrivePath(systemPath)) return fs::path(std::string(systemPath));
+    // ".." is taken apart from the disk, as on the original system, where it
+    // stops at the drive's root: "c:\..\x" is "c:\x". So no drive path, from
+    // a settings file or anywhere, leads out of the data root.
+    std::vector<std::string> parts;
     std::string_view rest = systemPath.substr(2);
-    fs::path result = root_;
     std::size_t pos = 0;
     while (pos <= rest.size()) {
         std::size_t next = rest.find_first_of("\\/", pos);
         if (next == std::string_view::npos) next = rest.size();
         std::string part(rest.substr(pos, next - pos));
-        if (!part.empty() && part != ".") result = resolveCaseInsensitive(result, part);
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(std::move(part));
+        }
         pos = next + 1;
     }
+    fs::path result = root_;
+    for (const std::string& part : parts) result = resolveCaseInsensitive(result, part);
     return result;
 }
 

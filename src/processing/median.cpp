@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <utility>
-#include <vector>
 
 #include "core/label_marker.h"
 #include "processing/history.h"
@@ -22,8 +21,6 @@ namespace {
 
 // Output rows worked on together (they share most of their windows), per radius.
 constexpr int kGroupRows[3] = {2, 4, 4};
-// The sorted row segments of the latest source rows: up to 10 rows x 7 ranks.
-constexpr std::size_t kWorkElements = 10 * 7 * kFullWidth;
 
 // The image filtered in place, its undo copy, and the scratch frame that ends
 // up holding the filtered image too.
@@ -110,10 +107,9 @@ void adaptiveMedian(CoreWorkspace& ws, int r, int powerTenths, MedianInstruction
     // colour undo copy is no longer valid.
     ws.image.colourUndoValid = false;
     const int firstRow = hasLabelMarker(ws) ? 10 : 0;
-    thread_local std::vector<std::uint16_t> work(kWorkElements);
     filterFor(r, set)({ws.images.rawFrameBuffer.data(), ws.images.undoBuffer.data(),
                        ws.images.filterScratchBuffer.data()},
-                      firstRow, powerTenths, work.data());
+                      firstRow, powerTenths, ws.images.medianWorkBuffer.data());
     char line[40];
     std::snprintf(line, sizeof line, "Median Filter : rad %d ,power %1.1f", r, powerTenths / 10.0);
     appendHistory(ws, line);

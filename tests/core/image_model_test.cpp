@@ -83,5 +83,23 @@ TEST(Paths, DrivePathsMapUnderTheRootWithoutRegardToCase) {
     EXPECT_FALSE(paths.driveExists('d'));
 }
 
+TEST(Paths, DotDotInADrivePathStopsAtTheRoot) {
+    testing::TempDir dir;
+    const std::filesystem::path root = dir.path() / "data";
+    std::filesystem::create_directories(root / "autosave");
+    RootPaths paths(root);
+    struct Case { const char* drivePath; std::filesystem::path mapped; };
+    const Case cases[] = {
+        {"C:\\..\\..\\..\\ESCAPED", root / "ESCAPED"},
+        {"c:..\\x.fit", root / "x.fit"},
+        {"c:\\autosave\\..\\..\\..\\etc\\..\\y", root / "y"},
+        {"c:/autosave/./night/../m31.fit", root / "autosave" / "m31.fit"},
+        {"c:\\..", root},
+    };
+    for (const Case& c : cases) EXPECT_EQ(paths.map(c.drivePath), c.mapped) << c.drivePath;
+    // A folder the user picked is not a drive path and stays as it is.
+    EXPECT_EQ(paths.map("/home/user/../pictures"), std::filesystem::path("/home/user/../pictures"));
+}
+
 }  // namespace
 }  // namespace vesperin
