@@ -7,6 +7,7 @@
 
 #include "core/messages.h"
 #include "core/paths.h"
+#include "core/settings_fields.h"
 
 namespace vesperin {
 
@@ -41,7 +42,16 @@ bool ProgramDefaults::readBackNumber(int id, const std::string& text) {
     auto [p, ec] = std::from_chars(text.data(), end, value);
     if (ec != std::errc() || p != end || value < -32768 || value > 32767) return false;
     if (c->take) return c->take(r_, value);
-    r_.*(c->number) = static_cast<std::int16_t>(std::min(value, c->cap));
+    value = std::min(value, c->cap);
+    // What the settings file would set back to its default at the next start is
+    // refused here already: the dialog and the file keep one range.
+    for (const SettingsField& f : settingsFields()) {
+        const auto* member = std::get_if<std::int16_t SettingsRecord::*>(&f.member);
+        if (!member || *member != c->number || f.rangeRule != RangeRule::Reset) continue;
+        const bool capOnSave = f.saveCapValue >= 0 && value >= 50;  // written as the cap value
+        if (!capOnSave && !inRange(f, value)) return false;
+    }
+    r_.*(c->number) = static_cast<std::int16_t>(value);
     return true;
 }
 

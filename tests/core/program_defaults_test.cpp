@@ -51,8 +51,14 @@ TEST(ProgramDefaults, NumbersAreReadBackWithTheirLimits) {
     EXPECT_EQ(r.raBacklash, 20);
     EXPECT_TRUE(d.readBackNumber(17183, "40"));
     EXPECT_EQ(r.guideDecBacklash, 20);
-    EXPECT_TRUE(d.readBackNumber(17139, "25"));
-    EXPECT_EQ(r.raHysteresis, 25);
+    EXPECT_TRUE(d.readBackNumber(17139, "7"));
+    EXPECT_EQ(r.raHysteresis, 7);
+    // A number the settings file would set back at the next start is refused now.
+    EXPECT_FALSE(d.readBackNumber(17139, "25"));
+    EXPECT_EQ(r.raHysteresis, 7);
+    EXPECT_FALSE(d.readBackNumber(17135, "0"));
+    EXPECT_FALSE(d.readBackNumber(17180, "0"));
+    EXPECT_TRUE(d.readBackNumber(17180, "50"));  // the save writes it as 10
     EXPECT_FALSE(d.readBackNumber(17135, "abc"));
     EXPECT_FALSE(d.readBackNumber(17135, "99999"));
     EXPECT_EQ(r.raPixelsPerSec, 6);
