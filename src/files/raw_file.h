@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/workspace.h"
+#include "files/file_reader.h"
 #include "files/files_state.h"
 
 namespace vesperin {
@@ -31,6 +32,9 @@ enum class FileLayout {
 };
 
 FileLayout layoutForLength(std::uint64_t length);
+// The layout `load image file` takes a file of this length as: while merging
+// into a colour image only a colour file is an image.
+FileLayout layoutToLoad(std::uint64_t length, bool colourImage, bool mergeActive);
 bool isColourLayout(FileLayout layout);
 bool isFitsLayout(FileLayout layout);
 const char* layoutName(FileLayout layout);
@@ -52,6 +56,9 @@ struct LoadOutcome {
 // `load image file`: into `target` (the raw frame buffer, or the filter
 // scratch buffer for the dark and flat loaders). Shows the message of a failure.
 LoadOutcome loadImageFile(Workspace& ws, FilesState& files, const std::filesystem::path& path, Plane16& target);
+// The same on a file already opened (or held in memory); `name` gives the image name.
+LoadOutcome loadImageFile(Workspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
+                          Plane16& target);
 
 enum class RawSaveResult { Ok = 0, CannotCreate = 17, PixelsShort = 18, PlanesShort = 19 };
 
