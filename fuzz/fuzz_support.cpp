@@ -2,13 +2,15 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 
 namespace vesperin::fuzz {
 
 FuzzWorld::FuzzWorld() {
-    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::filesystem::path base =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     std::string pattern = (base / "vesperin-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     root_ = pattern;
@@ -32,6 +34,11 @@ std::filesystem::path FuzzWorld::put(const std::string& name, const std::uint8_t
 FuzzWorld& world() {
     static FuzzWorld instance;
     return instance;
+}
+
+void fail(const char* what) {
+    std::fprintf(stderr, "fuzz target: %s\n", what);
+    std::abort();
 }
 
 }  // namespace vesperin::fuzz

@@ -39,4 +39,8 @@ private:
 // One world for the whole run: the workspace's arrays are made once.
 FuzzWorld& world();
 
+// A property of the code under test does not hold: says which and aborts,
+// so that the fuzzer keeps the input.
+[[noreturn]] void fail(const char* what);
+
 }  // namespace vesperin::fuzz
