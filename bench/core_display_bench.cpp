@@ -10,7 +10,11 @@
 #include <memory>
 #include <random>
 
-#include "core/display_pipeline.h"
+#include "core/background_level.h"
+#include "core/display_stretch.h"
+#include "files/display_bitmap.h"
+#include "processing/mirror.h"
+#include "workspace/workspace.h"
 #include "core/paths.h"
 #include "core/system_platform.h"
 

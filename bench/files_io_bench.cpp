@@ -15,7 +15,7 @@
 
 #include "core/paths.h"
 #include "core/system_platform.h"
-#include "core/workspace.h"
+#include "workspace/workspace.h"
 #include "files/files_state.h"
 #include "files/fits_file.h"
 #include "files/raw_file.h"

@@ -9,10 +9,10 @@
 #include <memory>
 #include <random>
 
-#include "core/display_pipeline.h"
+#include "workspace/workspace.h"
 #include "core/system_platform.h"
 #include "core/paths.h"
-#include "guiding/find_centre.h"
+#include "stars/find_centre.h"
 #include "processing/colour_overload.h"
 #include "processing/contrast_stretch.h"
 #include "processing/convolution.h"

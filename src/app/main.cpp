@@ -3,8 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "ui/app.h"
+#include "workspace/devices.h"
 
 namespace {
 bool displayAvailable() {
@@ -36,6 +39,9 @@ int main(int argc, char** argv) {
                      argv[0], argc > 1 ? " --simulator" : "");
         return 1;
     }
-    vesperin::ui::TZAVUZOZUDApp app(argc, argv);
+    // The composition root: the devices are chosen here, once.
+    vesperin::DeviceOptions devices;
+    devices.simulator = vesperin::simulatorRequested(std::vector<std::string>(argv + 1, argv + argc));
+    vesperin::ui::TZAVUZOZUDApp app(argc, argv, devices);
     return app.run();
 }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "camera/camera_system.h"
 #include "camera/command_block.h"
 #include "core/messages.h"
 
@@ -13,13 +12,15 @@ namespace {
 
 inline constexpr std::uint32_t kReplyTimeoutMs = 2000;
 
-CameraResult send(CameraSystem& cs, Workspace& ws, int count) {
+CameraResult send(CameraSystem& cs, CoreWorkspace& ws, int count) {
+    if (!cs.backend) return CameraResult::WriteFailed;
     cs.link.transferCount = count;
     return writeCommandBlock(cs.link, *cs.backend, ws.platform.messenger).ok() ? CameraResult::Ok
                                                                                : CameraResult::WriteFailed;
 }
 
-CameraResult receive(CameraSystem& cs, Workspace& ws, std::size_t count, std::uint32_t timeoutMs) {
+CameraResult receive(CameraSystem& cs, CoreWorkspace& ws, std::size_t count, std::uint32_t timeoutMs) {
+    if (!cs.backend) return CameraResult::ReadFailed;
     cs.link.transferCount = static_cast<int>(count);
     LinkTransfer t = readDataBlock(cs.link, *cs.backend, ws.platform.messenger, timeoutMs);
     switch (t.result) {
@@ -31,7 +32,7 @@ CameraResult receive(CameraSystem& cs, Workspace& ws, std::size_t count, std::ui
 }
 
 // An image block that arrived short leaves stale bytes behind its end; say so once.
-CameraResult receiveImage(CameraSystem& cs, Workspace& ws, std::size_t count, std::uint32_t timeoutMs) {
+CameraResult receiveImage(CameraSystem& cs, CoreWorkspace& ws, std::size_t count, std::uint32_t timeoutMs) {
     CameraResult r = receive(cs, ws, count, timeoutMs);
     if (r == CameraResult::ShortRead) {
         char text[96];
@@ -47,7 +48,7 @@ std::uint16_t sampleAt(const std::vector<std::uint8_t>& in, std::size_t i) {
 }
 
 // Sends the read of `window` timed by the box (command 2) up to one second, else at once (command 3).
-CameraResult requestImage(CameraSystem& cs, Workspace& ws, std::uint8_t selector, std::uint16_t camera,
+CameraResult requestImage(CameraSystem& cs, CoreWorkspace& ws, std::uint8_t selector, std::uint16_t camera,
                           const ImageWindow& window, std::int64_t exposureMs, std::uint32_t& timeoutMs) {
     if (exposureMs <= kBoxTimedLimitMs) {
         auto delay = static_cast<std::uint16_t>(std::max<std::int64_t>(0, exposureMs));
@@ -62,35 +63,32 @@ ImageWindow guiderWindow() { return ImageWindow{0, 0, kGuiderWidth, kGuiderHeigh
 
 }  // namespace
 
-CameraResult clearCamera(Workspace& ws, std::uint8_t value, std::uint16_t camera) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult clearCamera(CoreWorkspace& ws, CameraSystem& cs, std::uint8_t value, std::uint16_t camera) {
     return send(cs, ws, encodeClear(cs.link.commandBlock, value, camera));
 }
 
-CameraResult synchroniseCamera(Workspace& ws) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult synchroniseCamera(CoreWorkspace& ws, CameraSystem& cs) {
     CameraResult r = send(cs, ws, encodeSynchronise(cs.link.commandBlock));
     return firstFailure(r, receive(cs, ws, 1, kReplyTimeoutMs));
 }
 
-CameraResult queryCameraModel(Workspace& ws) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult queryCameraModel(CoreWorkspace& ws, CameraSystem& cs) {
     CameraResult r = send(cs, ws, encodeModelQuery(cs.link.commandBlock));
     r = firstFailure(r, receive(cs, ws, 2, kReplyTimeoutMs));
     cs.state.cameraModelWord = sampleAt(cs.link.inputBuffer, 0);
     return r;
 }
 
-CameraResult readField(Workspace& ws) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult readField(CoreWorkspace& ws, CameraSystem& cs, FieldRead field, std::int64_t exposureMs) {
     ImageWindow w{0, 0, kFullWidth, kBinnedHeight, 1, 1};
     std::uint32_t timeout = 0;
-    CameraResult r = requestImage(cs, ws, cs.state.fieldSelector, kMainCamera, w, cs.state.exposureTimeMs, timeout);
+    cs.state.fieldSelector = field.selector;
+    CameraResult r = requestImage(cs, ws, field.selector, kMainCamera, w, exposureMs, timeout);
     r = firstFailure(r, receiveImage(cs, ws, kFieldBytes, timeout));
     // Whatever the buffer holds is copied, as the box's data always was; the
     // result tells the caller whether it is new.
     auto& frame = ws.images.rawFrameBuffer;
-    int firstLine = cs.state.oddLineFlag ? 1 : 0;
+    const int firstLine = field.oddLines ? 1 : 0;
     for (int line = 0; line < kBinnedHeight; ++line) {
         std::size_t dst = static_cast<std::size_t>(firstLine + 2 * line) * kFullWidth;
         std::size_t src = static_cast<std::size_t>(line) * kFullWidth;
@@ -99,40 +97,37 @@ CameraResult readField(Workspace& ws) {
     return r;
 }
 
-CameraResult readBinned2x2(Workspace& ws) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult readBinned2x2(CoreWorkspace& ws, CameraSystem& cs, std::int64_t exposureMs) {
     cs.state.fieldSelector = kFieldBoth;
     ImageWindow w{0, 0, kFullWidth, kBinnedHeight, 2, 1};
     std::uint32_t timeout = 0;
-    CameraResult r = requestImage(cs, ws, kFieldBoth, kMainCamera, w, cs.state.exposureTimeMs, timeout);
+    CameraResult r = requestImage(cs, ws, kFieldBoth, kMainCamera, w, exposureMs, timeout);
     r = firstFailure(r, receiveImage(cs, ws, kBinnedFieldBytes, timeout));
     auto& frame = ws.images.rawFrameBuffer;
     for (std::size_t i = 0; i < kBinnedPixels; ++i) frame[i] = sampleAt(cs.link.inputBuffer, i);
     return r;
 }
 
-CameraResult readFocusSubFrame(Workspace& ws, std::int64_t exposureMs) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult readFocusSubFrame(CoreWorkspace& ws, CameraSystem& cs, std::uint8_t selector, std::int64_t exposureMs) {
     ImageWindow w{static_cast<std::uint16_t>(cs.state.focusFrameX), static_cast<std::uint16_t>(cs.state.focusFrameY),
                   kFocusSize, kFocusSize, 1, 1};
     std::uint32_t timeout = 0;
-    CameraResult r = requestImage(cs, ws, cs.state.fieldSelector, kMainCamera, w, exposureMs, timeout);
+    cs.state.fieldSelector = selector;
+    CameraResult r = requestImage(cs, ws, selector, kMainCamera, w, exposureMs, timeout);
     r = firstFailure(r, receiveImage(cs, ws, kFocusFrameBytes, timeout));
     auto& frame = ws.images.rawFrameBuffer;
     for (std::size_t i = 0; i < kFocusPixels; ++i) frame[i] = sampleAt(cs.link.inputBuffer, i);
     return r;
 }
 
-CameraResult flushGuider(Workspace& ws) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult flushGuider(CoreWorkspace& ws, CameraSystem& cs) {
     CameraResult r = send(cs, ws, encodeImmediateRead(cs.link.commandBlock, kFieldBoth, kGuiderCamera, guiderWindow()));
     r = firstFailure(r, receiveImage(cs, ws, kGuiderFrameBytes, kReadoutAllowanceMs));
-    r = firstFailure(r, clearCamera(ws, kClearFull, kGuiderCamera));
-    return firstFailure(r, clearCamera(ws, kClearFull, kGuiderCamera));
+    r = firstFailure(r, clearCamera(ws, cs, kClearFull, kGuiderCamera));
+    return firstFailure(r, clearCamera(ws, cs, kClearFull, kGuiderCamera));
 }
 
-CameraResult readGuiderFrame(Workspace& ws) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult readGuiderFrame(CoreWorkspace& ws, CameraSystem& cs) {
     CameraResult r = send(cs, ws, encodeImmediateRead(cs.link.commandBlock, kFieldBoth, kGuiderCamera, guiderWindow()));
     r = firstFailure(r, receiveImage(cs, ws, kGuiderFrameBytes, kReadoutAllowanceMs));
     auto& image = ws.images.guideFrameBuffers[static_cast<std::size_t>(cs.options.guiderImageIndex % 3)];
@@ -141,20 +136,17 @@ CameraResult readGuiderFrame(Workspace& ws) {
     return r;
 }
 
-CameraResult setGuidePort(Workspace& ws, std::uint8_t bits) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult setGuidePort(CoreWorkspace& ws, CameraSystem& cs, std::uint8_t bits) {
     return send(cs, ws, encodeGuidePort(cs.link.commandBlock, bits));
 }
 
-CameraResult writeBoxSerial(Workspace& ws, std::uint16_t port, std::string_view text) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult writeBoxSerial(CoreWorkspace& ws, CameraSystem& cs, std::uint16_t port, std::string_view text) {
     auto count = encodeSerialWrite(cs.link.commandBlock, port, text);
     if (!count) return CameraResult::TextTooLong;
     return send(cs, ws, *count);
 }
 
-CameraResult readBoxSerial(Workspace& ws, std::uint16_t port, std::uint8_t length, std::string& reply) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult readBoxSerial(CoreWorkspace& ws, CameraSystem& cs, std::uint16_t port, std::uint8_t length, std::string& reply) {
     CameraResult r = send(cs, ws, encodeSerialRead(cs.link.commandBlock, port, length));
     CameraResult got = receive(cs, ws, length, kReplyTimeoutMs);
     reply.assign(reinterpret_cast<const char*>(cs.link.inputBuffer.data()), cs.link.bytesRead);

@@ -3,23 +3,16 @@
 
 #include <cstdint>
 
+#include "stars/star_measurement.h"
+
 namespace vesperin {
 
 inline constexpr int kDefaultFocusFrameX = 312;
 inline constexpr int kDefaultFocusFrameY = 80;
 
-struct StarMeasurement {
-    std::uint16_t peak = 0;
-    std::uint16_t peakX = 0;  // column of the peak
-    std::uint16_t peakY = 0;  // line of the peak
-    std::uint16_t background = 0;
-    std::uint16_t width = 0;  // star width in pixels
-};
-
 struct CameraState {
     std::int64_t exposureTimeMs = 0;   // computed at the start of each exposure
-    std::uint8_t fieldSelector = 3;    // value byte of the next image read
-    bool oddLineFlag = false;          // a field read starts at frame line 1
+    std::uint8_t fieldSelector = 3;    // the field the last image read asked for; a focus frame asks again
     std::int32_t readoutTimeMs = 5000; // time allowed for reading a full field
     std::uint16_t cameraModelWord = 0; // reply of the model query; kept, not interpreted
     int focusFrameX = kDefaultFocusFrameX;

@@ -1,20 +1,22 @@
 #pragma once
 // Everything the camera link owns for the life of the process: the USB access
-// layer, the link state, the camera state and the dark frames. The workspace
-// holds it; cameraSystem() makes it on first use.
+// layer, the link state, the camera state and the dark frames. The program's
+// composition root makes it with the USB layer it chose and hands it over;
+// nothing here chooses or makes a device.
 
 #include <memory>
 
 #include "camera/camera_state.h"
 #include "camera/usb_backend.h"
 #include "camera/usb_link.h"
+#include "core/core_workspace.h"
 #include "core/image_model.h"
-#include "core/workspace.h"
 
 namespace vesperin {
 
 struct CameraSystem {
     CameraSystem();
+    // No backend: the program runs without USB access and finds no camera.
     std::unique_ptr<UsbBackend> backend;
     UsbLink link;
     CameraState state;
@@ -24,29 +26,18 @@ struct CameraSystem {
     Plane16 guiderScratch;   // the noise filter's result before it is copied back
 };
 
-// The camera system of the workspace. Made on first use with the USB layer the
-// environment chooses (the simulated box when VESPERIN_SIMULATOR=1, else real hardware).
-CameraSystem& cameraSystem(Workspace& ws);
-
-// Chooses the USB layer before the link opens (a test's scripted backend, the
-// simulator of --simulator). Any open link is closed first.
-void setUsbBackend(Workspace& ws, std::unique_ptr<UsbBackend> backend);
-
-// True when VESPERIN_SIMULATOR is set to anything but "" or "0".
-bool simulatorRequestedByEnvironment();
+// Puts a USB layer behind the link (the composition root's choice, a test's
+// scripted backend). Any open link is closed first.
+void setUsbBackend(CameraSystem& cs, std::unique_ptr<UsbBackend> backend);
 
 // The exit command: closes the link if it is open.
-void closeCameraLink(Workspace& ws);
-
-}  // namespace vesperin
-
-namespace vesperin {
+void closeCameraLink(CameraSystem& cs);
 
 enum class CameraOpenResult { Open, NotFound };
 
 // What the camera commands do first: when no box is open yet, run discovery
 // and report "Sorry, No camera found on USB" when there is none; after a
 // discovery made for the main camera, ask the camera model.
-CameraOpenResult openCameraLink(Workspace& ws, bool mainCamera);
+CameraOpenResult openCameraLink(CoreWorkspace& ws, CameraSystem& cs, bool mainCamera);
 
 }  // namespace vesperin

@@ -1,9 +1,8 @@
 #include "camera/exposure_routines.h"
 
-#include "camera/camera_system.h"
 #include "camera/command_block.h"
 #include "camera/guider_cleanup.h"
-#include "camera/star_measurement.h"
+#include "stars/star_measurement.h"
 #include "core/exposure_time.h"
 
 namespace vesperin {
@@ -14,11 +13,11 @@ inline constexpr std::uint32_t kClearPassMs = 1;             // one clear per pa
 inline constexpr std::uint32_t kSecondsClearIntervalMs = 10000;  // second exposure in seconds units
 
 // Waits until `end`, sending clear 8 on every pass, so the clears run back to back.
-CameraResult waitClearing(Workspace& ws, std::uint32_t start, std::int64_t ms) {
+CameraResult waitClearing(CoreWorkspace& ws, CameraSystem& cs, std::uint32_t start, std::int64_t ms) {
     Clock& clock = ws.platform.clock;
     CameraResult r = CameraResult::Ok;
     while (static_cast<std::int64_t>(clock.milliseconds() - start) < ms) {
-        r = firstFailure(r, clearCamera(ws, kClearKeep, kMainCamera));
+        r = firstFailure(r, clearCamera(ws, cs, kClearKeep, kMainCamera));
         clock.sleepMs(kClearPassMs);
     }
     return r;
@@ -30,7 +29,7 @@ void waitUntil(Clock& clock, std::uint32_t start, std::int64_t ms) {
 }
 
 // The second exposure of High Res(Interlaced) in seconds units: clear 8 every ten seconds.
-CameraResult waitWithSparseClears(Workspace& ws, std::uint32_t start, std::int64_t ms) {
+CameraResult waitWithSparseClears(CoreWorkspace& ws, CameraSystem& cs, std::uint32_t start, std::int64_t ms) {
     Clock& clock = ws.platform.clock;
     CameraResult r = CameraResult::Ok;
     std::uint32_t lastClear = start;
@@ -39,7 +38,7 @@ CameraResult waitWithSparseClears(Workspace& ws, std::uint32_t start, std::int64
         auto passed = static_cast<std::int64_t>(now - start);
         if (passed >= ms) return r;
         if (now - lastClear >= kSecondsClearIntervalMs) {
-            r = firstFailure(r, clearCamera(ws, kClearKeep, kMainCamera));
+            r = firstFailure(r, clearCamera(ws, cs, kClearKeep, kMainCamera));
             lastClear = now;
         }
         std::int64_t toEnd = ms - passed;
@@ -63,81 +62,71 @@ std::int64_t guiderExposureMilliseconds(char unit, int count) {
     return factor * count;
 }
 
-MainExposureOutcome mainCameraExposure(Workspace& ws) {
-    CameraSystem& cs = cameraSystem(ws);
+MainExposureOutcome mainCameraExposure(CoreWorkspace& ws, CameraSystem& cs, const ExposureRequest& request) {
     CameraState& st = cs.state;
     Clock& clock = ws.platform.clock;
-    const ReadoutMode mode = ws.image.readoutMode;
+    const ReadoutMode mode = request.mode;
+    ws.image.readoutMode = mode;
     setGeometry(ws);
 
-    st.exposureTimeMs = exposureMilliseconds(ws.settings.exposureUnit, ws.settings.exposureCount, false);
-    CameraResult r = clearCamera(ws, kClearKeep, kMainCamera);
-    r = firstFailure(r, clearCamera(ws, kClearFull, kMainCamera));
+    const std::int64_t t = exposureMilliseconds(request.exposure.unit, request.exposure.count, false);
+    st.exposureTimeMs = t;
+    CameraResult r = clearCamera(ws, cs, kClearKeep, kMainCamera);
+    r = firstFailure(r, clearCamera(ws, cs, kClearFull, kMainCamera));
     std::uint32_t start = clock.milliseconds();
-    if (st.exposureTimeMs > kBoxTimedLimitMs) r = firstFailure(r, waitClearing(ws, start, st.exposureTimeMs));
+    if (t > kBoxTimedLimitMs) r = firstFailure(r, waitClearing(ws, cs, start, t));
 
     if (mode == ReadoutMode::Binned2x2) {
-        r = firstFailure(r, readBinned2x2(ws));
+        r = firstFailure(r, readBinned2x2(ws, cs, t));
     } else {
-        st.fieldSelector = mode == ReadoutMode::HighResProgressive ? kFieldFirst : kFieldBoth;
-        st.oddLineFlag = false;
-        r = firstFailure(r, readField(ws));
+        const std::uint8_t first = mode == ReadoutMode::HighResProgressive ? kFieldFirst : kFieldBoth;
+        r = firstFailure(r, readField(ws, cs, FieldRead{first, false}, t));
         if (mode == ReadoutMode::HighResProgressive) {
-            st.fieldSelector = kFieldSecond;
-            st.oddLineFlag = true;
-            r = firstFailure(r, readField(ws));
-            st.oddLineFlag = false;
+            r = firstFailure(r, readField(ws, cs, FieldRead{kFieldSecond, true}, t));
         } else if (mode == ReadoutMode::HighResInterlaced) {
-            st.fieldSelector = kFieldBoth;
-            r = firstFailure(r, clearCamera(ws, kClearKeep, kMainCamera));
-            r = firstFailure(r, clearCamera(ws, kClearFull, kMainCamera));
+            r = firstFailure(r, clearCamera(ws, cs, kClearKeep, kMainCamera));
+            r = firstFailure(r, clearCamera(ws, cs, kClearFull, kMainCamera));
             std::uint32_t second = clock.milliseconds();
-            if (st.exposureTimeMs > kBoxTimedLimitMs) {
-                char unit = ws.settings.exposureUnit;
+            if (t > kBoxTimedLimitMs) {
+                const char unit = request.exposure.unit;
                 if (unit == 'q' || unit == 'h' || unit == 't')
-                    waitUntil(clock, second, st.exposureTimeMs);
+                    waitUntil(clock, second, t);
                 else
-                    r = firstFailure(r, waitWithSparseClears(ws, second, st.exposureTimeMs));
+                    r = firstFailure(r, waitWithSparseClears(ws, cs, second, t));
             }
-            r = firstFailure(r, clearCamera(ws, kClearKeep, kMainCamera));
-            st.fieldSelector = kFieldSecond;
-            st.oddLineFlag = true;
-            r = firstFailure(r, readField(ws));
-            st.oddLineFlag = false;
+            r = firstFailure(r, clearCamera(ws, cs, kClearKeep, kMainCamera));
+            r = firstFailure(r, readField(ws, cs, FieldRead{kFieldSecond, true}, t));
         } else if (mode == ReadoutMode::Binned2x1) {
             interpolateOddLines(ws.images.rawFrameBuffer);
         }
     }
 
     const std::size_t pixels = mode == ReadoutMode::Binned2x2 ? kBinnedPixels : kFullPixels;
-    if (cs.options.applyDarkFrame && !cs.options.takingDarkFrame)
-        subtractDark(ws.images.rawFrameBuffer.data(), cs.darkFrame.data(), pixels);
+    if (request.subtractDark) subtractDark(ws.images.rawFrameBuffer.data(), cs.darkFrame.data(), pixels);
 
     st.star = measureStar(ws.images.rawFrameBuffer.data(), ws.geometry.width, ws.geometry.height);
     return {r, st.star.peak};
 }
 
-CameraResult focusExposure(Workspace& ws) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult focusExposure(CoreWorkspace& ws, CameraSystem& cs, ExposureSetting exposure) {
     Clock& clock = ws.platform.clock;
-    std::int64_t t = exposureMilliseconds(ws.settings.exposureUnit, ws.settings.exposureCount, false);
+    std::int64_t t = exposureMilliseconds(exposure.unit, exposure.count, false);
     cs.state.exposureTimeMs = t;
-    CameraResult r = clearCamera(ws, kClearKeep, kMainCamera);
-    r = firstFailure(r, clearCamera(ws, kClearFull, kMainCamera));
+    CameraResult r = clearCamera(ws, cs, kClearKeep, kMainCamera);
+    r = firstFailure(r, clearCamera(ws, cs, kClearFull, kMainCamera));
     std::uint32_t start = clock.milliseconds();
     // Between 500 and 1000 ms the host waits and the box then waits again.
     if (t >= 500) waitUntil(clock, start, t);
-    return firstFailure(r, readFocusSubFrame(ws, t));
+    return firstFailure(r, readFocusSubFrame(ws, cs, cs.state.fieldSelector, t));
 }
 
-CameraResult guiderExposure(Workspace& ws) {
-    CameraSystem& cs = cameraSystem(ws);
+CameraResult guiderExposure(CoreWorkspace& ws, CameraSystem& cs, GuiderExposureRequest request) {
     Clock& clock = ws.platform.clock;
-    std::int64_t t = guiderExposureMilliseconds(cs.state.guiderUnit, cs.state.guiderCount);
-    CameraResult r = flushGuider(ws);
+    std::int64_t t = guiderExposureMilliseconds(request.unit, request.count);
+    CameraResult r = flushGuider(ws, cs);
     std::uint32_t start = clock.milliseconds();
     waitUntil(clock, start, t);
-    r = firstFailure(r, readGuiderFrame(ws));
+    r = firstFailure(r, readGuiderFrame(ws, cs));
     auto& image = ws.images.guideFrameBuffers[static_cast<std::size_t>(cs.options.guiderImageIndex % 3)];
     if (cs.options.guiderDarkSubtraction && !cs.options.takingGuiderDark)
         subtractDark(image.data(), cs.guiderDark.data(), kGuiderPixels);

@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "camera/camera_operations.h"
-#include "core/workspace.h"
+#include "core/core_workspace.h"
+#include "core/exposure_time.h"
 
 namespace vesperin {
 
@@ -19,18 +20,34 @@ struct MainExposureOutcome {
     bool ok() const { return result == CameraResult::Ok; }
 };
 
-// One exposure in the workspace's readout mode with the settings' unit and
-// count; the frame lands in the raw frame buffer, the dark frame is subtracted
-// when asked, and the star measurement is stored in the camera state. A failed
-// transfer still leaves the frame as the box's data rule makes it, but the
-// outcome says so: such a frame is not new.
-MainExposureOutcome mainCameraExposure(Workspace& ws);
+// What one main-camera exposure is asked to do. The caller builds it from the
+// user's choices (the settings record, the camera dialog) or from its own
+// arguments; the routine never reads them from the settings record.
+struct ExposureRequest {
+    ExposureSetting exposure{'s', 1};  // unit letter and count
+    ReadoutMode mode = ReadoutMode::Binned2x1;
+    bool subtractDark = false;  // the camera system's dark frame is subtracted from the result
+};
 
-// The focus sub-frame with the main exposure time, packed at the start of the raw frame.
-CameraResult focusExposure(Workspace& ws);
+// One exposure as requested; the frame lands in the raw frame buffer in the
+// request's readout mode (the image state and geometry follow it), the dark
+// frame is subtracted when asked, and the star measurement is stored in the
+// camera state. A failed transfer still leaves the frame as the box's data
+// rule makes it, but the outcome says so: such a frame is not new.
+MainExposureOutcome mainCameraExposure(CoreWorkspace& ws, CameraSystem& cs, const ExposureRequest& request);
+
+// The focus sub-frame with the given exposure, packed at the start of the raw
+// frame; it asks for the field the last image read asked for.
+CameraResult focusExposure(CoreWorkspace& ws, CameraSystem& cs, ExposureSetting exposure);
+
+// The guider's own exposure: h = 10, t = 100, anything else 1000 ms a count.
+struct GuiderExposureRequest {
+    char unit = 's';
+    int count = 1;
+};
 
 // One guider frame into the guider image, cleaned up as the options say.
 // The guider display contrast does not scale the pixels (see the .cpp).
-CameraResult guiderExposure(Workspace& ws);
+CameraResult guiderExposure(CoreWorkspace& ws, CameraSystem& cs, GuiderExposureRequest request);
 
 }  // namespace vesperin

@@ -10,6 +10,12 @@
 
 namespace vesperin {
 
+bool offeredToDiscovery(bool boxProductId, UsbDeviceAccess access) {
+    // The box is always offered, so that a box that cannot be opened is
+    // reported as such; any other device only when it is free to take.
+    return boxProductId || access == UsbDeviceAccess::Free;
+}
+
 #ifdef VESPERIN_HAVE_LIBUSB
 
 namespace {
@@ -50,6 +56,17 @@ bool boxLikeInterface(libusb_device* dev, OpenDevice& od) {
     }
     libusb_free_config_descriptor(config);
     return found;
+}
+
+bool boxProductId(std::uint16_t productId) { return productId == 0x0537 || productId == 0x0507; }
+
+// Whether this program could take the device: opened for a moment to ask.
+UsbDeviceAccess accessOf(libusb_device* dev, int interfaceNumber) {
+    libusb_device_handle* h = nullptr;
+    if (libusb_open(dev, &h) != 0) return UsbDeviceAccess::NotOpenable;
+    const bool held = libusb_kernel_driver_active(h, interfaceNumber) == 1;
+    libusb_close(h);
+    return held ? UsbDeviceAccess::HeldByKernelDriver : UsbDeviceAccess::Free;
 }
 
 // libusb's errors are negative codes; the message shows a positive error number.
@@ -100,6 +117,7 @@ std::optional<std::vector<UsbInterfaceMember>> LibusbBackend::listInterfaces() {
         // scan looks at no more than 20, so keyboards and hubs must not crowd it.
         OpenDevice probe;
         if (!boxLikeInterface(list[i], probe)) continue;
+        if (!offeredToDiscovery(boxProductId(d.idProduct), accessOf(list[i], probe.interfaceNumber))) continue;
         std::string path = pathOf(list[i], d);
         impl_->listed[path] = libusb_ref_device(list[i]);
         members.push_back({UsbInterfaceMember::Kind::Present, path});
@@ -121,8 +139,10 @@ UsbOpenResult LibusbBackend::open(const std::string& path) {
     od.productIndex = d.iProduct;
     if (!boxLikeInterface(dev, od)) return {};
     if (libusb_open(dev, &od.handle) != 0) return {};
-    libusb_set_auto_detach_kernel_driver(od.handle, 1);
-    if (libusb_claim_interface(od.handle, od.interfaceNumber) != 0) {
+    // A device that a kernel driver holds is somebody else's (a serial adapter
+    // of the mount, say): it is never detached from its driver.
+    if (libusb_kernel_driver_active(od.handle, od.interfaceNumber) == 1 ||
+        libusb_claim_interface(od.handle, od.interfaceNumber) != 0) {
         libusb_close(od.handle);
         return {};
     }

@@ -2,6 +2,7 @@
 // Real hardware through libusb-1.0: every USB device is listed as a path
 // carrying its vendor and product id ("usb:3-7#vid_xxxx&pid_xxxx"); opening
 // claims the first interface and uses its first bulk OUT and bulk IN endpoints.
+// A kernel driver is never detached: a device one holds is not opened.
 // Built without libusb, the list is empty and no box is ever found.
 
 #include <memory>
@@ -9,6 +10,14 @@
 #include "camera/usb_backend.h"
 
 namespace vesperin {
+
+enum class UsbDeviceAccess { Free, NotOpenable, HeldByKernelDriver };
+
+// Which vendor-specific devices discovery gets to see. A device with the box's
+// product id always; any other (the candidates of "Ignore VID/PID") only when
+// this program can open it and no kernel driver holds it, so that a USB-serial
+// adapter in use is never taken over.
+bool offeredToDiscovery(bool boxProductId, UsbDeviceAccess access);
 
 class LibusbBackend : public UsbBackend {
 public:

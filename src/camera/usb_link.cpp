@@ -51,6 +51,7 @@ DiscoveryResult discoverBox(UsbLink& link, UsbBackend& backend, const SettingsRe
     // Handles opened by this discovery; an earlier one is superseded (and closed)
     // when a later interface is accepted, and all are closed if discovery ends early.
     std::optional<UsbHandle> opened;
+    bool openedBoxIds = false;
     auto abandon = [&] {
         if (opened) backend.close(*opened);
         if (link.deviceHandle == opened) link.deviceHandle.reset();
@@ -66,7 +67,11 @@ DiscoveryResult discoverBox(UsbLink& link, UsbBackend& backend, const SettingsRe
         }
         if (auto vid = idTextAfter(m.path, "vid")) link.vendorIdText = *vid;
         if (auto pid = idTextAfter(m.path, "pid")) link.productIdText = *pid;
-        if (!acceptedProductId(link.productIdText) && !settings.ignoreVidPid) continue;
+        const bool boxIds = acceptedProductId(link.productIdText);
+        if (!boxIds && !settings.ignoreVidPid) continue;
+        // "Ignore VID/PID" lets another device stand in for the box, but never in
+        // place of one that carries the box's own ids.
+        if (!boxIds && openedBoxIds) continue;
         UsbOpenResult o = backend.open(m.path);
         if (!o.opened) {
             showErrorBox(messenger, "Could not open HID device");
@@ -75,6 +80,7 @@ DiscoveryResult discoverBox(UsbLink& link, UsbBackend& backend, const SettingsRe
         }
         if (opened) backend.close(*opened);
         opened = o.handle;
+        openedBoxIds = boxIds;
         link.deviceHandle = o.handle;
         UsbDeviceAttributes a = backend.attributes(o.handle);
         UsbDeviceEntry& e = link.deviceTable[static_cast<std::size_t>(n)];

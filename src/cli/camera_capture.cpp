@@ -1,9 +1,7 @@
 #include <cstdio>
-#include <map>
 
 #include "camera/camera_system.h"
 #include "camera/exposure_routines.h"
-#include "camera/usb_factory.h"
 #include "cli/camera_cli.h"
 #include "core/exposure_time.h"
 #include "core/messages.h"
@@ -14,21 +12,27 @@ namespace vesperin::cli {
 
 namespace {
 
-const std::map<std::string, ReadoutMode> kModes = {
-    {"binned2x2", ReadoutMode::Binned2x2},
-    {"binned2x1", ReadoutMode::Binned2x1},
-    {"progressive", ReadoutMode::HighResProgressive},
-    {"interlaced", ReadoutMode::HighResInterlaced},
+// What a camera command works with once its arguments are parsed and the link is open.
+struct CameraRun {
+    CaptureArgs parsed;
+    CliContext& ctx;
+    InstalledDevices installed;
+    Workspace& ws() { return ctx.workspace(); }
 };
 
-// Sets up the workspace, the USB layer and the link; 0 when ready, else the exit code.
-int prepare(const Args& args, CliContext& ctx, bool simulator, bool mainCamera) {
-    auto config = simulatorConfigFrom(args, std::cerr);
-    if (!config) return 2;
+// The composition root of a camera command: the arguments, a context on the
+// clock they call for (virtual on the simulated box, so a 30-second exposure
+// completes at once), the settings, the devices they chose, and the link. Then
+// the command's own work.
+int runCameraCommand(const Args& args, CliHead head, int (*work)(CameraRun& run)) {
+    auto parsed = parseCaptureArgs(args, head, std::cerr);
+    if (!parsed) return 2;
+    CliContext ctx(args, parsed->devices.simulator ? CliClock::Virtual : CliClock::Steady);
     if (!ctx.loadSettings()) return 1;
     Workspace& ws = ctx.workspace();
-    setUsbBackend(ws, makeUsbBackend(simulator, *config, ws.platform.clock));
-    return openCameraLink(ws, mainCamera) == CameraOpenResult::Open ? 0 : 1;
+    CameraRun run{*parsed, ctx, installDevices(ws, parsed->devices)};
+    if (openCameraLink(ws, ws.camera, head == CliHead::Main) != CameraOpenResult::Open) return 1;
+    return work(run);
 }
 
 void printStar(std::ostream& out, const StarMeasurement& s) {
@@ -38,117 +42,64 @@ void printStar(std::ostream& out, const StarMeasurement& s) {
     out << text;
 }
 
-bool exposureCount(const Args& args, int& count, std::ostream& err) {
-    if (auto c = args.value("--count")) {
-        auto v = parseNumberIn(*c, 0, 32767);
-        if (!v) {
-            err << "vesperin-cli: --count takes a whole number from 0 to 32767\n";
-            return false;
-        }
-        count = static_cast<int>(*v);
-    }
+// A dark frame of the request's mode into the camera system's dark frame (the
+// simulated telescope is covered for it), as the camera dialog takes one.
+bool takeDarkFrame(Workspace& ws, const CaptureArgs& parsed, sim::SimulatedBox* box) {
+    if (box) box->setCovered(true);
+    ExposureRequest dark = parsed.exposure;
+    dark.subtractDark = false;
+    MainExposureOutcome outcome = mainCameraExposure(ws, ws.camera, dark);
+    if (box) box->setCovered(parsed.devices.simulation.covered);
+    if (!outcome.ok()) return false;
+    const std::size_t pixels = dark.mode == ReadoutMode::Binned2x2 ? kBinnedPixels : kFullPixels;
+    std::copy_n(ws.images.rawFrameBuffer.begin(), pixels, ws.camera.darkFrame.begin());
+    ws.camera.options.darkFrameAvailable = true;
     return true;
 }
 
-}  // namespace
-
-int runCapture(const Args& args) {
-    const char* usage =
-        "usage: vesperin-cli capture OUT [--simulator] [--mode binned2x2|binned2x1|progressive|interlaced] "
-        "[--unit q|h|t|s] [--count N] [--dark] [--sim-seed N] [--sim-drift X,Y] [--sim-seeing PIXELS] "
-        "[--sim-covered] [--root DIR]\n";
-    if (args.positional.size() != 1) {
-        std::cerr << usage;
-        return 2;
-    }
-    ReadoutMode mode = ReadoutMode::Binned2x1;
-    if (auto m = args.value("--mode")) {
-        auto it = kModes.find(*m);
-        if (it == kModes.end()) {
-            std::cerr << "vesperin-cli: unknown readout mode '" << *m << "'\n" << usage;
-            return 2;
-        }
-        mode = it->second;
-    }
-    char unit = 's';
-    if (!exposureUnit(args, "qhts", "--unit takes q, h, t or s", unit, std::cerr)) return 2;
-    int count = 1;
-    if (!exposureCount(args, count, std::cerr)) return 2;
-
-    const bool simulator = simulatorSwitchedOn(args);
-    CliContext ctx(args, cameraClock(simulator));
-    if (int code = prepare(args, ctx, simulator, true)) return code;
-    Workspace& ws = ctx.workspace();
-    CameraSystem& cs = cameraSystem(ws);
-    ws.settings.exposureUnit = unit;  // this run only: the settings file is not written
-    ws.settings.exposureCount = static_cast<std::int16_t>(count);
-    ws.image.readoutMode = mode;
-
-    if (args.has("--dark")) {
-        // A dark frame first (the simulated telescope is covered for it), then the
-        // exposure with the dark frame subtracted, as the camera dialog does.
-        auto* box = dynamic_cast<sim::SimulatedBox*>(cs.backend.get());
-        if (box) box->setCovered(true);
-        cs.options.takingDarkFrame = true;
-        MainExposureOutcome dark = mainCameraExposure(ws);
-        cs.options.takingDarkFrame = false;
-        if (box) box->setCovered(args.has("--sim-covered"));
-        if (!dark.ok()) {
+int capture(CameraRun& run) {
+    Workspace& ws = run.ws();
+    ExposureRequest request = run.parsed.exposure;
+    if (run.parsed.dark) {
+        if (!takeDarkFrame(ws, run.parsed, run.installed.simulatedBox)) {
             std::cerr << "vesperin-cli: the dark frame was not read\n";
             return 1;
         }
-        std::size_t pixels = mode == ReadoutMode::Binned2x2 ? kBinnedPixels : kFullPixels;
-        std::copy_n(ws.images.rawFrameBuffer.begin(), pixels, cs.darkFrame.begin());
-        cs.options.darkFrameAvailable = true;
-        cs.options.applyDarkFrame = true;
+        request.subtractDark = true;
     }
-    MainExposureOutcome outcome = mainCameraExposure(ws);
+    MainExposureOutcome outcome = mainCameraExposure(ws, ws.camera, request);
     if (!outcome.ok()) {
         std::cerr << "vesperin-cli: the frame was not read; nothing written\n";
         return 1;
     }
+    const ReadoutMode mode = request.mode;
     ws.image.binnedFrame = mode == ReadoutMode::Binned2x1 || mode == ReadoutMode::Binned2x2;
     ws.image.colourImage = false;
     ws.image.focusMode = false;
-    double seconds = static_cast<double>(exposureMilliseconds(unit, count, false)) / 1000.0;
-    if (writeCapturedFrame(ws, args.positional[0], seconds) != FrameWriteResult::Ok) return 1;
-    printStar(std::cout, cs.state.star);
+    const double seconds =
+        static_cast<double>(exposureMilliseconds(request.exposure.unit, request.exposure.count, false)) / 1000.0;
+    if (writeCapturedFrame(ws, run.parsed.out, seconds) != FrameWriteResult::Ok) return 1;
+    printStar(std::cout, ws.camera.state.star);
     return 0;
 }
 
-int runGuiderCapture(const Args& args) {
-    const char* usage =
-        "usage: vesperin-cli guider-capture OUT [--simulator] [--unit h|t|s] [--count N] [--sim-seed N] "
-        "[--sim-drift X,Y] [--sim-seeing PIXELS] [--sim-covered] [--root DIR]\n";
-    if (args.positional.size() != 1) {
-        std::cerr << usage;
-        return 2;
-    }
-    char unit = 's';
-    if (!exposureUnit(args, "hts", "--unit takes h, t or s for the guider", unit, std::cerr)) return 2;
-    int count = 1;
-    if (!exposureCount(args, count, std::cerr)) return 2;
-
-    const bool simulator = simulatorSwitchedOn(args);
-    CliContext ctx(args, cameraClock(simulator));
-    if (int code = prepare(args, ctx, simulator, false)) return code;
-    Workspace& ws = ctx.workspace();
-    CameraSystem& cs = cameraSystem(ws);
-    cs.state.guiderUnit = unit;
-    cs.state.guiderCount = count;
-    if (guiderExposure(ws) != CameraResult::Ok) {
+int guiderCapture(CameraRun& run) {
+    Workspace& ws = run.ws();
+    const ExposureSetting& exposure = run.parsed.exposure.exposure;
+    const GuiderExposureRequest request{exposure.unit, exposure.count};
+    if (guiderExposure(ws, ws.camera, request) != CameraResult::Ok) {
         std::cerr << "vesperin-cli: the guider frame was not read; nothing written\n";
         return 1;
     }
     // The guider bitmap: each pixel's high byte, 500 x 290.
-    const Plane16& image = ws.images.guideFrameBuffers[static_cast<std::size_t>(cs.options.guiderImageIndex)];
+    const Plane16& image = ws.images.guideFrameBuffers[static_cast<std::size_t>(ws.camera.options.guiderImageIndex)];
     std::uint8_t* bytes = ws.images.displayBuffer.data();  // staging area, as the display bitmaps use it
     std::size_t brightest = 0;
     for (std::size_t i = 0; i < kGuiderPixels; ++i) {
         bytes[i] = static_cast<std::uint8_t>(image[i] >> 8);
         if (image[i] > image[brightest]) brightest = i;
     }
-    BitmapResult r = writeGreyBitmap(args.positional[0], bytes, kGuiderWidth, kGuiderHeight, identityGreyLevels());
+    BitmapResult r = writeGreyBitmap(run.parsed.out, bytes, kGuiderWidth, kGuiderHeight, identityGreyLevels());
     if (int message = bitmapFailureMessage(r)) {
         showMessage(ws.platform.messenger, message);
         return 1;
@@ -157,5 +108,10 @@ int runGuiderCapture(const Args& args) {
               << brightest / kGuiderWidth << "\n";
     return 0;
 }
+
+}  // namespace
+
+int runCapture(const Args& args) { return runCameraCommand(args, CliHead::Main, capture); }
+int runGuiderCapture(const Args& args) { return runCameraCommand(args, CliHead::Guider, guiderCapture); }
 
 }  // namespace vesperin::cli

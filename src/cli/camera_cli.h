@@ -3,37 +3,37 @@
 // guider-capture, on real hardware or on the simulated box.
 
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "camera/exposure_routines.h"
 #include "cli/cli_context.h"
-#include "core/paths.h"
-#include "core/system_platform.h"
-#include "core/workspace.h"
-#include "sim/simulator_config.h"
+#include "workspace/devices.h"
 
 namespace vesperin::cli {
 
 int runCapture(const Args& args);
 int runGuiderCapture(const Args& args);
 
-// The options every camera command takes besides its own.
-inline const std::vector<std::string> kCameraOptionsWithValue = {"--root", "--mode", "--unit", "--count",
-                                                                  "--sim-seed", "--sim-drift", "--sim-seeing"};
+// The options every camera command takes that carry a value.
+inline const std::vector<std::string> kCameraOptionsWithValue = {"--mode", "--unit", "--count", "--sim-seed",
+                                                                  "--sim-drift", "--sim-seeing"};
 
-// A camera command's context: on the simulated box the clock is virtual, so a
-// 30-second exposure completes at once; with real hardware it is the steady clock.
-inline CliClock cameraClock(bool simulator) { return simulator ? CliClock::Virtual : CliClock::Steady; }
+// Which camera head a command exposes: the main camera takes the readout
+// modes and the unit q; the guider has one mode and the units h, t and s.
+enum class CliHead { Main, Guider };
 
-// The exposure unit letter from --unit (one of `allowed`), or `fallback`; false after a usage error on `err`.
-bool exposureUnit(const Args& args, const std::string& allowed, const char* message, char& unit, std::ostream& err);
+// Everything a camera command was asked for, parsed once.
+struct CaptureArgs {
+    std::filesystem::path out;
+    ExposureRequest exposure;     // the main camera's request (unit, count, mode)
+    bool dark = false;            // capture --dark: a covered dark frame first, then subtracted
+    DeviceOptions devices;        // --simulator (or VESPERIN_SIMULATOR) and the simulated world's settings
+};
 
-// --simulator or VESPERIN_SIMULATOR=1.
-bool simulatorSwitchedOn(const Args& args);
-// The simulator's settings from --sim-seed, --sim-drift X,Y, --sim-seeing, --sim-covered;
-// nullopt after a bad value was reported on `err`.
-std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::ostream& err);
+// Parses a camera command's arguments; nullopt after a usage error was printed on `err`.
+std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CliHead head, std::ostream& err);
+
 // A whole number within [lo, hi], or nothing.
 std::optional<long> parseNumberIn(const std::string& text, long lo, long hi);
 

@@ -2,7 +2,8 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "camera/camera_system.h"
+#include <map>
+
 #include "cli/camera_cli.h"
 #include "cli/image_output.h"
 #include "files/fits_commands.h"
@@ -20,19 +21,6 @@ std::optional<double> parseReal(const std::string& text) {
 
 }  // namespace
 
-bool exposureUnit(const Args& args, const std::string& allowed, const char* message, char& unit, std::ostream& err) {
-    if (auto u = args.value("--unit")) {
-        if (u->size() != 1 || allowed.find((*u)[0]) == std::string::npos) {
-            err << "vesperin-cli: " << message << "\n";
-            return false;
-        }
-        unit = (*u)[0];
-    }
-    return true;
-}
-
-bool simulatorSwitchedOn(const Args& args) { return args.has("--simulator") || simulatorRequestedByEnvironment(); }
-
 std::optional<long> parseNumberIn(const std::string& text, long lo, long hi) {
     long v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -40,6 +28,17 @@ std::optional<long> parseNumberIn(const std::string& text, long lo, long hi) {
     return v;
 }
 
+namespace {
+
+const std::map<std::string, ReadoutMode> kModes = {
+    {"binned2x2", ReadoutMode::Binned2x2},
+    {"binned2x1", ReadoutMode::Binned2x1},
+    {"progressive", ReadoutMode::HighResProgressive},
+    {"interlaced", ReadoutMode::HighResInterlaced},
+};
+
+// The simulator's settings from --sim-seed, --sim-drift X,Y, --sim-seeing, --sim-covered;
+// nullopt after a bad value was reported on `err`.
 std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::ostream& err) {
     sim::SimulatorConfig c;
     if (auto s = args.value("--sim-seed")) {
@@ -74,6 +73,51 @@ std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::o
     }
     c.covered = args.has("--sim-covered");
     return c;
+}
+
+}  // namespace
+
+std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CliHead head, std::ostream& err) {
+    const char* command = head == CliHead::Main ? "capture" : "guider-capture";
+    if (args.positional.size() != 1) {
+        printUsage(err, command);
+        return std::nullopt;
+    }
+    CaptureArgs parsed;
+    parsed.out = args.positional[0];
+    if (auto m = args.value("--mode")) {
+        auto it = kModes.find(*m);
+        if (head != CliHead::Main || it == kModes.end()) {
+            err << "vesperin-cli: unknown readout mode '" << *m << "'\n";
+            printUsage(err, command);
+            return std::nullopt;
+        }
+        parsed.exposure.mode = it->second;
+    }
+    if (auto u = args.value("--unit")) {
+        const std::string allowed = head == CliHead::Main ? "qhts" : "hts";
+        if (u->size() != 1 || allowed.find((*u)[0]) == std::string::npos) {
+            err << "vesperin-cli: "
+                << (head == CliHead::Main ? "--unit takes q, h, t or s" : "--unit takes h, t or s for the guider")
+                << "\n";
+            return std::nullopt;
+        }
+        parsed.exposure.exposure.unit = (*u)[0];
+    }
+    if (auto c = args.value("--count")) {
+        auto v = parseNumberIn(*c, 0, 32767);
+        if (!v) {
+            err << "vesperin-cli: --count takes a whole number from 0 to 32767\n";
+            return std::nullopt;
+        }
+        parsed.exposure.exposure.count = static_cast<int>(*v);
+    }
+    parsed.dark = head == CliHead::Main && args.has("--dark");
+    auto config = simulatorConfigFrom(args, err);
+    if (!config) return std::nullopt;
+    parsed.devices.simulation = *config;
+    parsed.devices.simulator = args.has("--simulator") || simulatorRequestedByEnvironment();
+    return parsed;
 }
 
 FrameWriteResult writeCapturedFrame(Workspace& ws, const std::filesystem::path& out, double exposureSeconds) {

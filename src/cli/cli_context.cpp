@@ -51,7 +51,7 @@ CliContext::CliContext(const Args& args, CliClock clock) : paths_(rootFor(args))
 
 bool CliContext::loadSettings() {
     if (vesperin::loadSettings(workspace_->settings, workspace_->platform) != SettingsResult::Ok) {
-        showMessage(messenger_, 20);
+        showMessage(messenger_, msg::kSettingsNotLoaded);
         return false;
     }
     return true;

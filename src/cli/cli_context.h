@@ -7,11 +7,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/paths.h"
 #include "core/system_platform.h"
-#include "core/workspace.h"
+#include "workspace/workspace.h"
 
 namespace vesperin::cli {
 
@@ -52,15 +53,24 @@ private:
 
 using CommandFn = int (*)(const Args& args);
 
+// The command table: each command described once; the help text, each
+// command's usage message and the argument parsing all come from it.
 struct CliCommand {
     const char* name;
-    const char* usage;
+    const char* usage;    // without the options every command takes (--root DIR)
     const char* summary;
     CommandFn run;
-    std::vector<std::string> optionsWithValue;
+    std::vector<std::string> optionsWithValue;  // besides --root
 };
 
 const std::vector<CliCommand>& cliCommands();
+const CliCommand* findCliCommand(std::string_view name);
+// "vesperin-cli capture OUT [...] [--root DIR]"
+std::string usageLine(const CliCommand& command);
+// "usage: " and the usage line of the named command, on `err`.
+void printUsage(std::ostream& err, std::string_view name);
+// The options of a command that take a value, --root included.
+std::vector<std::string> optionsWithValue(const CliCommand& command);
 
 int runSettings(const Args& args);
 

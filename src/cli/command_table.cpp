@@ -7,17 +7,17 @@ namespace vesperin::cli {
 
 const std::vector<CliCommand>& cliCommands() {
     static const std::vector<CliCommand> commands = {
-        {"settings", "settings [--root DIR]", "print the settings record of the data root, field by field",
-         runSettings, {"--root"}},
-        {"info", "info FILE [--root DIR]",
+        {"settings", "settings", "print the settings record of the data root, field by field",
+         runSettings, {}},
+        {"info", "info FILE",
          "how an image file is recognised, binned, colour, its minimum, maximum and mean; FITS text fields", runInfo,
-         {"--root"}},
+         {}},
         {"convert", "convert IN OUT [--to raw|flat|fits|fits-unsigned|tiff|tiff16|bmp] [--hot-pixel-map MAP]",
          "load IN and write OUT in the chosen format (by OUT's extension without --to)", runConvert,
-         {"--root", "--to", "--hot-pixel-map"}},
-        {"hotpixels", "hotpixels DARK MAP --threshold N [--root DIR]",
+         {"--to", "--hot-pixel-map"}},
+        {"hotpixels", "hotpixels DARK MAP --threshold N",
          "list the pixels of DARK at or above N (5000 to 65535) and save them as a hot pixel map", runHotPixels,
-         {"--root", "--threshold"}},
+         {"--threshold"}},
         {"capture",
          "capture OUT [--simulator] [--mode binned2x2|binned2x1|progressive|interlaced] [--unit q|h|t|s] [--count N] "
          "[--dark] [--sim-seed N] [--sim-drift X,Y] [--sim-seeing PIXELS] [--sim-covered]",
@@ -32,16 +32,36 @@ const std::vector<CliCommand>& cliCommands() {
         {"process", "process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT]",
          "load IN, apply the operations in order as the menu commands do, write OUT as convert does "
          "(vesperin-cli process with no operation lists them)",
-         runProcess, {"--root", "--to"}},
+         runProcess, {"--to"}},
         {"centroid", "centroid FILE X Y [--radius R] [--guider] [--fractional]",
          "the star centre in the square around X, Y: whole pixels and tenths, or the failure message", runCentroid,
-         {"--root", "--radius"}},
+         {"--radius"}},
         {"stack", "stack OUT FRAME... [--star X Y] [--average] [--alternative] [--to FORMAT]",
          "combine saved frames as a multi-exposure run does (star centroid, or profiles with --alternative) and "
          "report each frame's result",
-         runStack, {"--root", "--star", "--to"}},
+         runStack, {"--star", "--to"}},
     };
     return commands;
+}
+
+const CliCommand* findCliCommand(std::string_view name) {
+    for (const CliCommand& c : cliCommands())
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+std::string usageLine(const CliCommand& command) {
+    return std::string("vesperin-cli ") + command.usage + " [--root DIR]";
+}
+
+void printUsage(std::ostream& err, std::string_view name) {
+    if (const CliCommand* c = findCliCommand(name)) err << "usage: " << usageLine(*c) << "\n";
+}
+
+std::vector<std::string> optionsWithValue(const CliCommand& command) {
+    std::vector<std::string> options = command.optionsWithValue;
+    options.push_back("--root");
+    return options;
 }
 
 }  // namespace vesperin::cli

@@ -7,8 +7,7 @@ namespace vesperin::cli {
 int runConvert(const Args& args) {
     CliContext ctx(args);
     if (args.positional.size() != 2) {
-        ctx.err() << "usage: vesperin-cli convert IN OUT [--to " << kOutputFormats << "] "
-                     "[--hot-pixel-map MAP] [--root DIR]\n";
+        printUsage(ctx.err(), "convert");
         return 2;
     }
     ctx.loadSettings();  // a failure is reported; the defaults then stand, as in the program
@@ -26,7 +25,7 @@ int runHotPixels(const Args& args) {
     CliContext ctx(args);
     auto thresholdText = args.value("--threshold");
     if (args.positional.size() != 2 || !thresholdText) {
-        ctx.err() << "usage: vesperin-cli hotpixels DARK MAP --threshold N [--root DIR]\n";
+        printUsage(ctx.err(), "hotpixels");
         return 2;
     }
     auto threshold = parseWholeNumber(*thresholdText);

@@ -19,7 +19,7 @@ std::string trimmed(std::string text) {
 int runInfo(const Args& args) {
     CliContext ctx(args);
     if (args.positional.size() != 1) {
-        ctx.err() << "usage: vesperin-cli info FILE [--root DIR]\n";
+        printUsage(ctx.err(), "info");
         return 2;
     }
     ctx.loadSettings();  // a failure is reported; the defaults then stand, as in the program

@@ -4,7 +4,8 @@
 #include <filesystem>
 #include <map>
 
-#include "core/display_pipeline.h"
+#include "core/display_stretch.h"
+#include "files/grey_bitmap.h"
 #include "core/messages.h"
 #include "files/fits_file.h"
 #include "files/raw_file.h"
@@ -61,7 +62,7 @@ int writeImageForCli(Workspace& ws, FitsFields& fits, const std::string& out, co
         case Target::Raw: return saveRawFile(ws, out) == RawSaveResult::Ok ? 0 : 1;
         case Target::Flat:
             if (saveFlatFile(ws, out, ws.image.colourImage) == FlatSaveResult::Ok) return 0;
-            showMessage(ws.platform.messenger, 17);
+            showMessage(ws.platform.messenger, msg::kRawNotSaved);
             return 1;
         case Target::Bmp: return writeDisplayBitmap(ws, out) ? 0 : 1;
         case Target::Fits:
@@ -76,7 +77,7 @@ int writeImageForCli(Workspace& ws, FitsFields& fits, const std::string& out, co
             ok = writeTiff(ws, out, ws.image.colourImage, target == Target::Tiff16) == TiffResult::Ok;
             break;
     }
-    if (!ok) showMessage(ws.platform.messenger, 29);
+    if (!ok) showMessage(ws.platform.messenger, msg::kImageFileNotCreated);
     return ok ? 0 : 1;
 }
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "core/workspace.h"
+#include "workspace/workspace.h"
 #include "files/files_state.h"
 
 namespace vesperin::cli {

@@ -13,7 +13,7 @@ static void usage(std::ostream& out) {
            "       vesperin-cli --version\n\n"
            "Every command reads the settings of the data root ($VESPERIN_ROOT, or --root DIR).\n\n"
            "commands:\n";
-    for (const CliCommand& c : cliCommands()) out << "  " << c.usage << "\n      " << c.summary << "\n";
+    for (const CliCommand& c : cliCommands()) out << "  " << usageLine(c) << "\n      " << c.summary << "\n";
 }
 
 int main(int argc, char** argv) {
@@ -26,10 +26,9 @@ int main(int argc, char** argv) {
         std::cout << "vesperin-cli " << VESPERIN_VERSION << "\n";
         return 0;
     }
-    for (const CliCommand& c : cliCommands()) {
-        if (all[0] != c.name) continue;
+    if (const CliCommand* c = findCliCommand(all[0])) {
         std::vector<std::string> rest(all.begin() + 1, all.end());
-        return c.run(parseArgs(rest, c.optionsWithValue));
+        return c->run(parseArgs(rest, optionsWithValue(*c)));
     }
     std::cerr << "vesperin-cli: unknown command '" << all[0] << "'\n";
     usage(std::cerr);

@@ -5,7 +5,7 @@
 
 #include "cli/files_cli.h"
 #include "cli/processing_cli.h"
-#include "guiding/find_centre.h"
+#include "stars/find_centre.h"
 
 namespace vesperin::cli {
 
@@ -19,7 +19,7 @@ int runCentroid(const Args& args) {
         y = parseWholeNumber(args.positional[2]);
     }
     if (!x || !y || *x < 0 || *y < 0 || *x >= width || *y >= height) {
-        ctx.err() << "usage: vesperin-cli centroid FILE X Y [--radius R] [--guider] [--fractional] [--root DIR]\n";
+        printUsage(ctx.err(), "centroid");
         return 2;
     }
     if (!ctx.loadSettings()) return 1;
@@ -34,23 +34,21 @@ int runCentroid(const Args& args) {
     }
     FilesState files;
     if (!loadImageForCli(ctx, files, args.positional[0])) return 1;
-    GuideStarState stars;
+    CentroidState stars;
     const int r = static_cast<int>(*radius);
-    CentreResult result;
-    StarCentre centre;
+    const CameraHead head = guider ? CameraHead::Guider : CameraHead::Main;
+    FrameView view{ws.images.rawFrameBuffer.data(), ws.geometry.width, ws.geometry.height};
     if (guider) {
         // A guider frame is the top left 500 x 290 pixels of the image.
         Plane16& frame = ws.images.guideFrameBuffers[0];
         for (int row = 0; row < kGuiderHeight; ++row)
             std::copy_n(ws.images.rawFrameBuffer.begin() + row * kFullWidth, kGuiderWidth, frame.begin() + row * kGuiderWidth);
-        result = guiderFindCentre(ws, stars, static_cast<int>(*x), static_cast<int>(*y), frame.data(), r);
-        centre = stars.guiderCentre;
-    } else {
-        const FrameView view{ws.images.rawFrameBuffer.data(), ws.geometry.width, ws.geometry.height};
-        result = mainFindCentreIn(ws, stars, static_cast<int>(*x), static_cast<int>(*y), view, r, args.has("--fractional"));
-        centre = stars.mainCentre;
+        view = FrameView{frame.data(), kGuiderWidth, kGuiderHeight};
     }
+    const CentreResult result = findCentreOn(head, ws, stars, static_cast<int>(*x), static_cast<int>(*y), view, r,
+                                             args.has("--fractional"));
     if (result != CentreResult::Measured) return 1;
+    const StarCentre& centre = centreOf(stars, head);
     char line[96];
     std::snprintf(line, sizeof line, "x = %d, y = %d, tenths = %d, %d\n", centre.x, centre.y, centre.xTenths,
                   centre.yTenths);

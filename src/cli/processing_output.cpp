@@ -2,7 +2,8 @@
 #include <unistd.h>
 
 #include "cli/processing_cli.h"
-#include "core/display_pipeline.h"
+#include "core/background_level.h"
+#include "core/display_stretch.h"
 
 namespace vesperin::cli {
 

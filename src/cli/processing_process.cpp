@@ -8,7 +8,7 @@
 
 #include "cli/files_cli.h"
 #include "cli/processing_cli.h"
-#include "core/display_pipeline.h"
+#include "processing/mirror.h"
 #include "core/messages.h"
 #include "files/hot_pixels.h"
 #include "files/raw_file.h"
@@ -160,7 +160,7 @@ const std::vector<Operation>& operations() {
         {"lowpass-colour", 0, "lowpass-colour",
          [](ProcessRun& run, const OpArgs&) {
              if (lowPassColour(run.ws) == ColourFilterResult::Done) return OpStatus::Done;
-             showMessage(run.ws.platform.messenger, 58);
+             showMessage(run.ws.platform.messenger, msg::kImageNotColourConverted);
              return OpStatus::Refused;
          }},
         {"mirror", 0, "mirror", simple([](ProcessRun& run) { mirrorImage(run.ws); })},
@@ -196,7 +196,8 @@ const Operation* findOperation(const std::string& name) {
 }
 
 void usage(std::ostream& err) {
-    err << "usage: vesperin-cli process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT] [--root DIR]\noperations:\n";
+    printUsage(err, "process");
+    err << "operations:\n";
     for (const Operation& op : operations()) err << "  " << op.usage << "\n";
 }
 

@@ -57,8 +57,7 @@ int runStack(const Args& args) {
         }
     }
     if (words.size() < 2) {
-        ctx.err() << "usage: vesperin-cli stack OUT FRAME... [--star X Y] [--average] [--alternative] [--to FORMAT] "
-                     "[--root DIR]\n";
+        printUsage(ctx.err(), "stack");
         return 2;
     }
     if (!ctx.loadSettings()) return 1;

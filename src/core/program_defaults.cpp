@@ -173,7 +173,7 @@ bool ProgramDefaults::setAutosaveDirectory(const std::string& typed) {
         path = text;  // a folder of this machine, taken as it is
     } else if (isDrivePath(text)) {
         if (!platform_.paths.driveExists(text[0])) {
-            showMessage(platform_.messenger, 52);
+            showMessage(platform_.messenger, msg::kAutosaveDirectoryInvalid);
             return false;
         }
         path = text;
@@ -185,7 +185,7 @@ bool ProgramDefaults::setAutosaveDirectory(const std::string& typed) {
     bool ok = std::filesystem::is_directory(host, ec);
     if (!ok) ok = std::filesystem::create_directories(host, ec) && !ec;
     if (!ok) {
-        showMessage(platform_.messenger, 52);
+        showMessage(platform_.messenger, msg::kAutosaveDirectoryInvalid);
         return false;
     }
     r_.autosaveDirectoryField = text.empty() ? std::string() : path;

@@ -52,7 +52,7 @@ int nextAutosaveNumber(std::int16_t last) {
     return next > kQuickSaveWrapAfter ? 1 : next;
 }
 
-std::string quickSaveMessage(const Workspace& ws, const FilesState& files) {
+std::string quickSaveMessage(const CoreWorkspace& ws, const FilesState& files) {
     char number[16];
     std::snprintf(number, sizeof number, "%5d", nextAutosaveNumber(ws.settings.lastAutosaveNumber));
     return ws.settings.autosaveDirectory + "\\" + files.autosaveBaseName + number + ".IMG";
@@ -69,27 +69,27 @@ void setObservationTime(FitsFields& fields, std::time_t start, std::time_t end) 
     fields.dateObs = cut(date, kFitsDateChars);
 }
 
-std::filesystem::path quickSavePath(const Workspace& ws, const FilesState& files, int number) {
+std::filesystem::path quickSavePath(const CoreWorkspace& ws, const FilesState& files, int number) {
     return autosaveFile(ws, files.autosaveBaseName + std::to_string(number) + ".FIT");
 }
 
-QuickSaveResult quickSaveFits(Workspace& ws, FilesState& files) {
+QuickSaveResult quickSaveFits(CoreWorkspace& ws, FilesState& files) {
     applyTimeZone(ws.settings.hoursToUt);
     const int number = nextAutosaveNumber(ws.settings.lastAutosaveNumber);
     setObservationTime(files.fits, files.exposureStart, files.exposureEnd);
     if (writeFits(ws, files.fits, quickSavePath(ws, files, number), ws.image.colourImage) != FitsWriteResult::Ok) {
-        showMessage(ws.platform.messenger, 6);
+        showMessage(ws.platform.messenger, msg::kCannotCreateFile);
         return QuickSaveResult::WriteFailed;
     }
     ws.settings.lastAutosaveNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
     if (saveSettings(ws.settings, ws.platform) != SettingsResult::Ok) {
-        showMessage(ws.platform.messenger, 21);
+        showMessage(ws.platform.messenger, msg::kSettingsNotSaved);
         return QuickSaveResult::SettingsNotSaved;
     }
     return QuickSaveResult::Ok;
 }
 
-FitsDetailsModel::FitsDetailsModel(const Workspace& ws, const FitsFields& f) {
+FitsDetailsModel::FitsDetailsModel(const CoreWorkspace& ws, const FitsFields& f) {
     const SettingsRecord& s = ws.settings;
     object = s.fitsObject;
     observer = s.fitsObserver;
@@ -119,7 +119,7 @@ void FitsDetailsModel::lineDown() {
 
 void FitsDetailsModel::setHours(int hours) { hoursFromUt = std::clamp(hours, -11, 11); }
 
-void FitsDetailsModel::apply(Workspace& ws, FitsFields& f) const {
+void FitsDetailsModel::apply(CoreWorkspace& ws, FitsFields& f) const {
     SettingsRecord& s = ws.settings;
     s.fitsObject = cut(object, kFitsTextChars);
     s.fitsObserver = cut(observer, kFitsTextChars);

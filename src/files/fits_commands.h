@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 #include "files/files_state.h"
 
 namespace vesperin {
@@ -19,7 +19,7 @@ void fillEmptyDate(FitsFields& fields, std::time_t now);
 // The next autosave number after `last` (held as 16 bits): 1 again after 65,529.
 int nextAutosaveNumber(std::int16_t last);
 // The quick save window's text: "%s\%s%5d.IMG" with the directory, base name and number.
-std::string quickSaveMessage(const Workspace& ws, const FilesState& files);
+std::string quickSaveMessage(const CoreWorkspace& ws, const FilesState& files);
 // DATE-OBS and TIME-OBS in UT of the middle of the exposure.
 void setObservationTime(FitsFields& fields, std::time_t start, std::time_t end);
 
@@ -28,14 +28,14 @@ enum class QuickSaveResult { Ok = 0, WriteFailed = 1, SettingsNotSaved = 2 };
 // `quick save FITS`: "<autosave dir>\<base><n>.FIT" with the next number; on
 // success the settings are saved with the new last number. Shows message 6 on
 // a failed write (the number and the settings file are then left as they were).
-QuickSaveResult quickSaveFits(Workspace& ws, FilesState& files);
-std::filesystem::path quickSavePath(const Workspace& ws, const FilesState& files, int number);
+QuickSaveResult quickSaveFits(CoreWorkspace& ws, FilesState& files);
+std::filesystem::path quickSavePath(const CoreWorkspace& ws, const FilesState& files, int number);
 
 // The "FITS DETAILS" dialog's rules. Opened from the fields; "Continue"
 // writes the edited values back, "Abort" drops them.
 class FitsDetailsModel {
 public:
-    FitsDetailsModel(const Workspace& ws, const FitsFields& fields);
+    FitsDetailsModel(const CoreWorkspace& ws, const FitsFields& fields);
 
     // The texts the controls show (ids 101 to 116), reals with "%f".
     std::string object, observer, date, time, origin, telescope, instrument, comment, history, filter;
@@ -49,7 +49,7 @@ public:
     void setHours(int hours);
     void toggleUnsigned() { unsignedFormat = !unsignedFormat; }
     // "Continue": every control back into the fields and the settings record.
-    void apply(Workspace& ws, FitsFields& fields) const;
+    void apply(CoreWorkspace& ws, FitsFields& fields) const;
 };
 
 std::string formatFixed(double value);  // "%f"

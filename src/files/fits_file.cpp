@@ -30,7 +30,7 @@ bool columnsAre(const char* c, std::size_t from, std::string_view text) {
 
 }  // namespace
 
-FitsHeader fitsHeader(const Workspace& ws, const FitsFields& f, bool colour) {
+FitsHeader fitsHeader(const CoreWorkspace& ws, const FitsFields& f, bool colour) {
     const SettingsRecord& s = ws.settings;
     const bool unsignedFormat = s.fitsUnsignedInteger;
     FitsHeader h;
@@ -65,7 +65,7 @@ FitsHeader fitsHeader(const Workspace& ws, const FitsFields& f, bool colour) {
     return h;
 }
 
-FitsWriteResult writeFits(Workspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour) {
+FitsWriteResult writeFits(CoreWorkspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour) {
     std::error_code ec;
     std::filesystem::create_directories(ws.platform.paths.map(ws.settings.autosaveDirectory), ec);
     SafeFileWriter out(path, /*durable=*/true);
@@ -90,7 +90,7 @@ FitsWriteResult writeFits(Workspace& ws, const FitsFields& fields, const std::fi
     return out.commit() ? FitsWriteResult::Ok : FitsWriteResult::Failed;
 }
 
-FitsReadResult readFitsHeader(Workspace& ws, FitsFields& f, const FitsHeader& h) {
+FitsReadResult readFitsHeader(CoreWorkspace& ws, FitsFields& f, const FitsHeader& h) {
     if (!columnsAre(card(h, 2), 28, "16") || (card(h, 3)[29] != '2' && card(h, 3)[29] != '6') ||
         !columnsAre(card(h, 4), 27, "752") || !columnsAre(card(h, 5), 27, "580"))
         return FitsReadResult::NotOurs;
@@ -127,7 +127,7 @@ FitsReadResult readFitsHeader(Workspace& ws, FitsFields& f, const FitsHeader& h)
     return FitsReadResult::Ok;
 }
 
-FitsReadResult readFits(Workspace& ws, FitsFields& f, FileReader& in, Plane16& target, FitsPlanes planes) {
+FitsReadResult readFits(CoreWorkspace& ws, FitsFields& f, FileReader& in, Plane16& target, FitsPlanes planes) {
     if (target.size() < kFullPixels || !in.isOpen()) return FitsReadResult::ReadFailure;
     FitsHeader header;
     if (!in.read(header.data(), header.size())) return FitsReadResult::ReadFailure;

@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 #include "files/file_reader.h"
 #include "files/files_state.h"
 
@@ -29,18 +29,18 @@ enum class FitsPlanes { Mono, Colour8, Colour16 };
 using FitsHeader = std::array<char, kFitsHeaderBytes>;
 
 // The 72 cards as the writer puts them, from the image state and the fields.
-FitsHeader fitsHeader(const Workspace& ws, const FitsFields& fields, bool colour);
+FitsHeader fitsHeader(const CoreWorkspace& ws, const FitsFields& fields, bool colour);
 
 // `write FITS`: the raw frame (and for colour the three planes) with the fields.
-FitsWriteResult writeFits(Workspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour);
+FitsWriteResult writeFits(CoreWorkspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour);
 
 // The header part of `read FITS`: checks the fixed cards (NotOurs when they
 // are not this system's, and then nothing is changed) and takes the cards'
 // values into the image's text fields, `fields` and the binned mark.
-FitsReadResult readFitsHeader(Workspace& ws, FitsFields& fields, const FitsHeader& header);
+FitsReadResult readFitsHeader(CoreWorkspace& ws, FitsFields& fields, const FitsHeader& header);
 
 // `read FITS`: the header as above, then the pixel block into `target` and the
 // colour planes as asked. The file's length must already match the planes.
-FitsReadResult readFits(Workspace& ws, FitsFields& fields, FileReader& in, Plane16& target, FitsPlanes planes);
+FitsReadResult readFits(CoreWorkspace& ws, FitsFields& fields, FileReader& in, Plane16& target, FitsPlanes planes);
 
 }  // namespace vesperin

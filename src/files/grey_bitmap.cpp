@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/messages.h"
 #include "core/safe_file.h"
 
 namespace vesperin {
@@ -15,12 +16,6 @@ void put16(std::uint8_t* p, std::uint16_t v) {
     p[1] = static_cast<std::uint8_t>(v >> 8);
 }
 }  // namespace
-
-GreyLevels identityGreyLevels() {
-    GreyLevels g{};
-    for (int j = 0; j < 256; ++j) g[static_cast<std::size_t>(j)] = static_cast<std::uint8_t>(j);
-    return g;
-}
 
 std::array<std::uint8_t, kBitmapHeaderBytes> greyBitmapHeader(int width, int height, const GreyLevels& levels) {
     std::array<std::uint8_t, kBitmapHeaderBytes> h{};
@@ -73,9 +68,9 @@ BitmapResult writeGreyBitmap(const std::filesystem::path& path, const std::uint8
 
 int bitmapFailureMessage(BitmapResult result) {
     switch (result) {
-        case BitmapResult::CannotCreate: return 8;
-        case BitmapResult::HeaderShort: return 9;
-        case BitmapResult::PixelsShort: return 10;
+        case BitmapResult::CannotCreate: return msg::kBitmapNotCreated;
+        case BitmapResult::HeaderShort: return msg::kBitmapHeaderNotWritten;
+        case BitmapResult::PixelsShort: return msg::kBitmapNotWritten;
         default: return 0;
     }
 }

@@ -7,15 +7,13 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "core/grey_levels.h"
+
 namespace vesperin {
 
 inline constexpr int kBitmapHeaderBytes = 1078;
 
 enum class BitmapResult { Ok = 0, CannotCreate = 1, HeaderShort = 2, PixelsShort = 3 };
-
-using GreyLevels = std::array<std::uint8_t, 256>;  // colour table entry j = (g[j], g[j], g[j])
-
-GreyLevels identityGreyLevels();
 
 std::array<std::uint8_t, kBitmapHeaderBytes> greyBitmapHeader(int width, int height, const GreyLevels& levels);
 

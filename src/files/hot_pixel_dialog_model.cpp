@@ -4,7 +4,7 @@
 
 namespace vesperin {
 
-HotPixelDialogModel::HotPixelDialogModel(Workspace& ws, HotPixelSettings& hot) : ws_(ws), hot_(hot) {}
+HotPixelDialogModel::HotPixelDialogModel(CoreWorkspace& ws, HotPixelSettings& hot) : ws_(ws), hot_(hot) {}
 
 void HotPixelDialogModel::recount() { calculateHotPixelMap(ws_, hot_); }
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 #include "files/files_state.h"
 #include "files/hot_pixels.h"
 
@@ -13,7 +13,7 @@ namespace vesperin {
 
 class HotPixelDialogModel {
 public:
-    HotPixelDialogModel(Workspace& ws, HotPixelSettings& hot);
+    HotPixelDialogModel(CoreWorkspace& ws, HotPixelSettings& hot);
 
     void lineUp();    // -1 while above 5,000
     void lineDown();  // +1 while below 65,535
@@ -32,7 +32,7 @@ public:
 
 private:
     void recount();
-    Workspace& ws_;
+    CoreWorkspace& ws_;
     HotPixelSettings& hot_;
 };
 

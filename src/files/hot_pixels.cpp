@@ -4,7 +4,7 @@
 #include <cstring>
 #include <system_error>
 
-#include "core/display_pipeline.h"
+#include "core/label_marker.h"
 #include "core/messages.h"
 #include "core/safe_file.h"
 #include "files/autosave_path.h"
@@ -12,7 +12,7 @@
 
 namespace vesperin {
 
-HotPixelScan calculateHotPixelMap(Workspace& ws, HotPixelSettings& hot) {
+HotPixelScan calculateHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot) {
     ImageArrays& im = ws.images;
     im.hotPixelCount = 0;
     const int w = ws.geometry.width;
@@ -35,15 +35,15 @@ HotPixelScan calculateHotPixelMap(Workspace& ws, HotPixelSettings& hot) {
     return HotPixelScan::Complete;
 }
 
-std::filesystem::path hotPixelMapPath(const Workspace& ws, const HotPixelSettings& hot) {
+std::filesystem::path hotPixelMapPath(const CoreWorkspace& ws, const HotPixelSettings& hot) {
     return autosaveFile(ws, hot.mapName + ".HPM");
 }
 
-std::string hotPixelMapText(const Workspace& ws, const HotPixelSettings& hot) {
+std::string hotPixelMapText(const CoreWorkspace& ws, const HotPixelSettings& hot) {
     return autosaveFileText(ws, hot.mapName + ".HPM");
 }
 
-HotPixelSaveResult saveHotPixelMapTo(Workspace& ws, const std::filesystem::path& path) {
+HotPixelSaveResult saveHotPixelMapTo(CoreWorkspace& ws, const std::filesystem::path& path) {
     SafeFileWriter out(path, /*durable=*/true);
     if (!out.open()) {
         showMessage(ws.platform.messenger, kCallerTextMessage, kHotPixelCreateFailed);
@@ -64,22 +64,22 @@ HotPixelSaveResult saveHotPixelMapTo(Workspace& ws, const std::filesystem::path&
     return HotPixelSaveResult::Ok;
 }
 
-HotPixelSaveResult saveHotPixelMap(Workspace& ws, const HotPixelSettings& hot) {
+HotPixelSaveResult saveHotPixelMap(CoreWorkspace& ws, const HotPixelSettings& hot) {
     std::error_code ec;
     std::filesystem::remove(ws.platform.paths.map(kTestDataFile), ec);
     return saveHotPixelMapTo(ws, hotPixelMapPath(ws, hot));
 }
 
-HotPixelLoadResult loadHotPixelMap(Workspace& ws, HotPixelSettings& hot, const std::filesystem::path& path) {
+HotPixelLoadResult loadHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot, const std::filesystem::path& path) {
     FileReader in(path);
     return loadHotPixelMap(ws, hot, in);
 }
 
-HotPixelLoadResult loadHotPixelMap(Workspace& ws, HotPixelSettings& hot, FileReader& in) {
+HotPixelLoadResult loadHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot, FileReader& in) {
     std::uint8_t head[kHotPixelHeaderBytes];
     if (!in.isOpen() || in.length() < kHotPixelHeaderBytes || !in.read(head, sizeof head) ||
         std::memcmp(head, kHotPixelMagic, kHotPixelMagicBytes) != 0) {
-        showMessage(ws.platform.messenger, 12);
+        showMessage(ws.platform.messenger, msg::kNotAValidRawFile);
         return HotPixelLoadResult::NotAMap;
     }
     // A count larger than the list or than the file holds reads only what fits.
@@ -95,7 +95,7 @@ HotPixelLoadResult loadHotPixelMap(Workspace& ws, HotPixelSettings& hot, FileRea
     return HotPixelLoadResult::Loaded;
 }
 
-HotPixelApplyResult applyHotPixelMap(Workspace& ws, const HotPixelSettings& hot) {
+HotPixelApplyResult applyHotPixelMap(CoreWorkspace& ws, const HotPixelSettings& hot) {
     if (!hot.mapLoaded) {
         showMessage(ws.platform.messenger, kCallerTextMessage, kNoHotPixelMap);
         return HotPixelApplyResult::NoMap;
@@ -114,7 +114,7 @@ HotPixelApplyResult applyHotPixelMap(Workspace& ws, const HotPixelSettings& hot)
     return HotPixelApplyResult::Applied;
 }
 
-MapNameChange changeHotPixelMapName(Workspace& ws, HotPixelSettings& hot, std::string name) {
+MapNameChange changeHotPixelMapName(CoreWorkspace& ws, HotPixelSettings& hot, std::string name) {
     if (name.size() > kHotPixelNameChars) name.resize(kHotPixelNameChars);
     if (name == hot.mapName) return MapNameChange::Unchanged;
     if (name.find_first_of(":\\/*?") != std::string::npos) {

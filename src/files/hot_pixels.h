@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 #include "files/file_reader.h"
 #include "files/files_state.h"
 
@@ -28,30 +28,30 @@ enum class HotPixelScan { Complete, TooMany };
 
 // Lists every pixel at or above the threshold inside the border (5 rows and
 // columns; 15 top rows for a labelled image).
-HotPixelScan calculateHotPixelMap(Workspace& ws, HotPixelSettings& hot);
+HotPixelScan calculateHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot);
 
 // "<autosave dir>\<name>.HPM"
-std::filesystem::path hotPixelMapPath(const Workspace& ws, const HotPixelSettings& hot);
-std::string hotPixelMapText(const Workspace& ws, const HotPixelSettings& hot);
+std::filesystem::path hotPixelMapPath(const CoreWorkspace& ws, const HotPixelSettings& hot);
+std::string hotPixelMapText(const CoreWorkspace& ws, const HotPixelSettings& hot);
 
 enum class HotPixelSaveResult { Ok, CannotCreate, WriteFailed };
-HotPixelSaveResult saveHotPixelMap(Workspace& ws, const HotPixelSettings& hot);
-HotPixelSaveResult saveHotPixelMapTo(Workspace& ws, const std::filesystem::path& path);
+HotPixelSaveResult saveHotPixelMap(CoreWorkspace& ws, const HotPixelSettings& hot);
+HotPixelSaveResult saveHotPixelMapTo(CoreWorkspace& ws, const std::filesystem::path& path);
 
 enum class HotPixelLoadResult { Loaded, NotAMap };
 // Loads a map file; the entries read are bounded by the list's capacity and by
 // what the file holds. Shows "Hot Pixel Map Loaded" or message 12.
-HotPixelLoadResult loadHotPixelMap(Workspace& ws, HotPixelSettings& hot, const std::filesystem::path& path);
-HotPixelLoadResult loadHotPixelMap(Workspace& ws, HotPixelSettings& hot, FileReader& in);
+HotPixelLoadResult loadHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot, const std::filesystem::path& path);
+HotPixelLoadResult loadHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot, FileReader& in);
 
 enum class HotPixelApplyResult { Applied, NoMap };
 // Takes the undo copy and repairs each listed pixel; an entry whose pixel or
 // neighbours lie outside the image is skipped. The caller refreshes the display.
-HotPixelApplyResult applyHotPixelMap(Workspace& ws, const HotPixelSettings& hot);
+HotPixelApplyResult applyHotPixelMap(CoreWorkspace& ws, const HotPixelSettings& hot);
 
 enum class MapNameChange { Unchanged, Changed, Refused };
 // The "Change" button: a name with ':', '\', '/', '*' or '?' is refused; an
 // empty name becomes "Qcol_HPM"; a new name resets the last autosave number.
-MapNameChange changeHotPixelMapName(Workspace& ws, HotPixelSettings& hot, std::string name);
+MapNameChange changeHotPixelMapName(CoreWorkspace& ws, HotPixelSettings& hot, std::string name);
 
 }  // namespace vesperin

@@ -76,7 +76,7 @@ std::filesystem::path withDefaultExtension(const std::filesystem::path& path, co
     return p;
 }
 
-SaveOutcome saveImageFile(Workspace& ws, FilesState& files, SaveMode mode, const std::filesystem::path& path) {
+SaveOutcome saveImageFile(CoreWorkspace& ws, FilesState& files, SaveMode mode, const std::filesystem::path& path) {
     ws.image.imageName = lowerCaseTitle(path);
     files.rememberedKind = rememberedKindFor(saveDialogSpec(mode, files).defaultExtension, path.filename().string());
     switch (mode) {
@@ -92,10 +92,10 @@ SaveOutcome saveImageFile(Workspace& ws, FilesState& files, SaveMode mode, const
         case SaveMode::Flat:
             if (saveFlatFile(ws, path, ws.image.colourImage) == FlatSaveResult::Ok) return SaveOutcome::Ok;
             // The flat file is a KV file: its failure reads as the raw saver's.
-            showMessage(ws.platform.messenger, 17);
+            showMessage(ws.platform.messenger, msg::kRawNotSaved);
             return SaveOutcome::Failed;
     }
-    showMessage(ws.platform.messenger, 29);
+    showMessage(ws.platform.messenger, msg::kImageFileNotCreated);
     return SaveOutcome::Failed;
 }
 

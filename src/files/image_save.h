@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 #include "files/files_state.h"
 
 namespace vesperin {
@@ -47,6 +47,6 @@ enum class SaveOutcome { Ok, Failed };
 
 // `save image file` after the dialog: the image name, the remembered kind,
 // then the writer of the mode. A failure shows its message (17, 18, 19 or 29).
-SaveOutcome saveImageFile(Workspace& ws, FilesState& files, SaveMode mode, const std::filesystem::path& path);
+SaveOutcome saveImageFile(CoreWorkspace& ws, FilesState& files, SaveMode mode, const std::filesystem::path& path);
 
 }  // namespace vesperin

@@ -40,7 +40,7 @@ const void* planeBytes(const std::uint16_t* values, std::uint8_t* scratch) {
     }
 }
 
-LoadOutcome fail(Workspace& ws, LoadStatus status, FileLayout layout, int message) {
+LoadOutcome fail(CoreWorkspace& ws, LoadStatus status, FileLayout layout, int message) {
     showMessage(ws.platform.messenger, message);
     return {status, layout};
 }
@@ -91,7 +91,7 @@ const char* layoutName(FileLayout l) {
     return "";
 }
 
-void resetImageTextFields(Workspace& ws) {
+void resetImageTextFields(CoreWorkspace& ws) {
     SettingsRecord& s = ws.settings;
     s.fitsObject.clear();
     s.fitsObserver.clear();
@@ -103,12 +103,12 @@ void resetImageTextFields(Workspace& ws) {
     for (auto& entry : ws.image.processingHistory.entries) entry.fill('\0');
 }
 
-LoadOutcome loadImageFile(Workspace& ws, FilesState& files, const std::filesystem::path& path, Plane16& target) {
+LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, const std::filesystem::path& path, Plane16& target) {
     FileReader in(path);
     return loadImageFile(ws, files, in, path, target);
 }
 
-LoadOutcome loadImageFile(Workspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
+LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
                           Plane16& target) {
     ws.image.imageName = lowerCaseTitle(name);
 
@@ -167,17 +167,17 @@ LoadOutcome loadImageFile(Workspace& ws, FilesState& files, FileReader& in, cons
     return {LoadStatus::Image, layout};
 }
 
-RawSaveResult saveRawFile(Workspace& ws, const std::filesystem::path& path) {
+RawSaveResult saveRawFile(CoreWorkspace& ws, const std::filesystem::path& path) {
     SafeFileWriter out(path, /*durable=*/true);
     if (!out.open()) {
-        showMessage(ws.platform.messenger, 17);
+        showMessage(ws.platform.messenger, msg::kRawNotSaved);
         return RawSaveResult::CannotCreate;
     }
     std::uint8_t* scratch = ws.images.fileScratchArea.data();
     const char* header = ws.image.binnedFrame ? "BINNED    " : "NORMAL    ";
     if (!out.write(header, kRawHeaderBytes) ||
         !out.write(planeBytes(ws.images.rawFrameBuffer.data(), scratch), kPlaneBytes)) {
-        showMessage(ws.platform.messenger, 18);
+        showMessage(ws.platform.messenger, msg::kRawPixelsNotWritten);
         return RawSaveResult::PixelsShort;
     }
     if (ws.image.colourImage) {
@@ -185,19 +185,19 @@ RawSaveResult saveRawFile(Workspace& ws, const std::filesystem::path& path) {
         for (ColourPlane p : kFilePlaneOrder)
             ok = ok && out.write(planeBytes(ws.images.colourPlanes[p].data(), scratch), kPlaneBytes);
         if (!ok || !out.commit()) {
-            showMessage(ws.platform.messenger, 19);
+            showMessage(ws.platform.messenger, msg::kRawPlanesNotWritten);
             return RawSaveResult::PlanesShort;
         }
         return RawSaveResult::Ok;
     }
     if (!out.commit()) {
-        showMessage(ws.platform.messenger, 18);
+        showMessage(ws.platform.messenger, msg::kRawPixelsNotWritten);
         return RawSaveResult::PixelsShort;
     }
     return RawSaveResult::Ok;
 }
 
-FlatSaveResult saveFlatFile(Workspace& ws, const std::filesystem::path& path, bool colour) {
+FlatSaveResult saveFlatFile(CoreWorkspace& ws, const std::filesystem::path& path, bool colour) {
     SafeFileWriter out(path, /*durable=*/true);
     if (!out.open()) return FlatSaveResult::Failed;
     // The block is built in the file scratch area, as little-endian bytes.

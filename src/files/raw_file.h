@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
+#include "core/messages.h"
 #include "files/file_reader.h"
 #include "files/files_state.h"
 
@@ -55,24 +56,24 @@ struct LoadOutcome {
 
 // `load image file`: into `target` (the raw frame buffer, or the filter
 // scratch buffer for the dark and flat loaders). Shows the message of a failure.
-LoadOutcome loadImageFile(Workspace& ws, FilesState& files, const std::filesystem::path& path, Plane16& target);
+LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, const std::filesystem::path& path, Plane16& target);
 // The same on a file already opened (or held in memory); `name` gives the image name.
-LoadOutcome loadImageFile(Workspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
+LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
                           Plane16& target);
 
-enum class RawSaveResult { Ok = 0, CannotCreate = 17, PixelsShort = 18, PlanesShort = 19 };
+enum class RawSaveResult { Ok = 0, CannotCreate = msg::kRawNotSaved, PixelsShort = msg::kRawPixelsNotWritten, PlanesShort = msg::kRawPlanesNotWritten };
 
 // `save raw file`: header, pixel block and (colour image) the three planes.
 // Shows message 17, 18 or 19 on failure; the old file then stays as it was.
-RawSaveResult saveRawFile(Workspace& ws, const std::filesystem::path& path);
+RawSaveResult saveRawFile(CoreWorkspace& ws, const std::filesystem::path& path);
 
 enum class FlatSaveResult { Ok = 0, Failed = 1 };
 
 // `save flat file`: "FLATFL    " and the pixel block; a mono flat has each
 // pixel averaged with its right neighbour to remove the sensor's column pattern.
-FlatSaveResult saveFlatFile(Workspace& ws, const std::filesystem::path& path, bool colour);
+FlatSaveResult saveFlatFile(CoreWorkspace& ws, const std::filesystem::path& path, bool colour);
 
 // Resets the image's text fields and processing history, as a load does.
-void resetImageTextFields(Workspace& ws);
+void resetImageTextFields(CoreWorkspace& ws);
 
 }  // namespace vesperin

@@ -105,7 +105,7 @@ std::vector<std::uint8_t> tiffHead(TiffVariant variant) {
     return head;
 }
 
-void scaleColourForTiff(Workspace& ws) {
+void scaleColourForTiff(CoreWorkspace& ws) {
     const double e = (ws.settings.colourSaturation + 1) * 0.5;
     const std::uint16_t* lum = ws.images.rawFrameBuffer.data();
     const auto& in = ws.images.colourPlanes;
@@ -136,7 +136,7 @@ void scaleColourForTiff(Workspace& ws) {
     }
 }
 
-TiffResult writeTiff(Workspace& ws, const std::filesystem::path& path, bool colour, bool sixteenBit) {
+TiffResult writeTiff(CoreWorkspace& ws, const std::filesystem::path& path, bool colour, bool sixteenBit) {
     const TiffVariant variant = tiffVariant(colour, sixteenBit);
     const Layout l = layoutOf(variant);
     SafeFileWriter out(path, /*durable=*/true);

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 
 namespace vesperin {
 
@@ -29,12 +29,12 @@ enum class TiffResult { Ok = 0, Failed = 1 };
 // `write TIFF`. 8-bit mono: the high bytes of the raw frame; 8-bit colour: the
 // colour display buffer turned top row first and RGB; 16-bit mono: the raw
 // frame; 16-bit colour: the planes as scaleColourForTiff makes them (it runs first).
-TiffResult writeTiff(Workspace& ws, const std::filesystem::path& path, bool colour, bool sixteenBit);
+TiffResult writeTiff(CoreWorkspace& ws, const std::filesystem::path& path, bool colour, bool sixteenBit);
 
 // The colour scaling run before a 16-bit colour TIFF: each channel is the
 // luminance weighted by the plane's share of the largest plane, with the
 // colour saturation setting. The output planes (bottom row first) are the
 // colour work planes, so the colour undo copy stays intact.
-void scaleColourForTiff(Workspace& ws);
+void scaleColourForTiff(CoreWorkspace& ws);
 
 }  // namespace vesperin

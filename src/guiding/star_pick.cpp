@@ -10,9 +10,8 @@ namespace {
 
 constexpr int kCentringPasses = 3;
 constexpr int kGuideStarExtraMargin = 25;
-constexpr int kOutsideImageMessage = 2;
 
-void showText(Workspace& ws, const std::string& text) { showMessage(ws.platform.messenger, kCallerTextMessage, text); }
+void showText(CoreWorkspace& ws, const std::string& text) { showMessage(ws.platform.messenger, kCallerTextMessage, text); }
 
 // Three passes of main find centre, each from the centre the last one found.
 // A pass that finds nothing leaves the position where it is: the stored
@@ -23,21 +22,54 @@ struct Centring {
     bool measured = false;  // at least one pass stored a centre of this pick
 };
 
-Centring centreThreeTimes(Workspace& ws, GuideStarState& state, FrameView frame, int& x, int& y, int r, bool useView) {
+// Three centring passes of one head's find centre, each from the centre the last one found.
+Centring centreThreeTimes(CoreWorkspace& ws, GuideStarState& state, CameraHead head, FrameView frame, int& x, int& y,
+                          int r, bool mainWindow) {
     Centring c;
     for (int pass = 0; pass < kCentringPasses; ++pass) {
-        const CentreResult result = useView ? mainFindCentreIn(ws, state, x, y, frame, r)
-                                            : mainFindCentre(ws, state, x, y, frame.data, r);
+        const CentreResult result = mainWindow ? mainFindCentre(ws, state, x, y, frame.data, r)
+                                               : findCentreOn(head, ws, state, x, y, frame, r);
         if (centreCode(result) == 1) {
             c.failed = true;
             return c;
         }
         if (result != CentreResult::Measured) continue;
         c.measured = true;
-        x = state.mainCentre.x;
-        y = state.mainCentre.y;
+        x = centreOf(state, head).x;
+        y = centreOf(state, head).y;
     }
     return c;
+}
+
+// A camera dialog's image: whose frame it is and where its corner is drawn in the dialog.
+struct DialogImage {
+    CameraHead head;
+    int left, top;
+    FrameView frame;
+};
+
+// A click on a dialog's image: refused outside the image (less the search
+// radius), else the star centred there; a pick whose passes all ran marks the
+// star picked.
+PickOutcome pickInDialogImage(CoreWorkspace& ws, GuideStarState& state, const DialogImage& image, int x, int y) {
+    const int r = state.workingSearchRadius;
+    if (x < r + image.left || x > image.left + image.frame.width - r || y < r + image.top ||
+        y > image.top + image.frame.height - r) {
+        showMessage(ws.platform.messenger, msg::kOutsideImageArea);
+        return PickOutcome::Refused;
+    }
+    int cx = x - image.left, cy = y - image.top;
+    const Centring centring = centreThreeTimes(ws, state, image.head, image.frame, cx, cy, r, false);
+    if (!centring.measured) return PickOutcome::NotCentred;
+    if (!centring.failed) state.starPicked = true;
+    return PickOutcome::Picked;
+}
+
+// The picked star's place, and the message that shows it.
+void storePick(CoreWorkspace& ws, int& starX, int& starY, int x, int y) {
+    starX = x;
+    starY = y;
+    showText(ws, positionText(x, y));
 }
 
 }  // namespace
@@ -48,7 +80,7 @@ std::string positionText(int x, int y) {
     return text;
 }
 
-bool toggleGuideStarPicking(Workspace& ws, GuideStarState& state) {
+bool toggleGuideStarPicking(CoreWorkspace& ws, GuideStarState& state) {
     state.pickingGuideStar = !state.pickingGuideStar;
     if (state.pickingGuideStar) state.workingSearchRadius = ws.settings.starMaskRadius;
     return state.pickingGuideStar;
@@ -56,27 +88,27 @@ bool toggleGuideStarPicking(Workspace& ws, GuideStarState& state) {
 
 void startFocusCentrePicking(GuideStarState& state) { state.pickingFocusCentre = true; }
 
-void defaultFocusFrameCentre(GuideStarState& state) {
-    state.focusColumn = kDefaultFocusColumn;
-    state.focusRow = kDefaultFocusRow;
+void defaultFocusFrameCentre(CameraState& camera) {
+    camera.focusFrameX = kDefaultFocusFrameX;
+    camera.focusFrameY = kDefaultFocusFrameY;
 }
 
-void setFocusFrameCentre(Workspace& ws, GuideStarState& state, int x, int y) {
+void setFocusFrameCentre(CoreWorkspace& ws, CameraState& camera, int x, int y) {
     const int column = x <= 66 ? 3 : x < 687 ? x - 64 : 686;
     int row = y / 2;
     row = row <= 64 ? 1 : row < 227 ? row - 64 : 226;
-    state.focusColumn = column;
-    state.focusRow = row;
+    camera.focusFrameX = column;
+    camera.focusFrameY = row;
     showText(ws, positionText(column + 64, row * 2 + 128));
 }
 
-PickResult pickInMainWindow(Workspace& ws, GuideStarState& state, int x, int y) {
+PickResult pickInMainWindow(CoreWorkspace& ws, GuideStarState& state, CameraState& camera, int x, int y) {
     PickResult result;
     if (!state.pickingGuideStar && !state.pickingFocusCentre) return result;
     if (state.pickingFocusCentre) {
         // Focus-centre picking is one click; it skips the margin test.
         state.pickingFocusCentre = false;
-        setFocusFrameCentre(ws, state, x, y);
+        setFocusFrameCentre(ws, camera, x, y);
         result.outcome = PickOutcome::FocusSet;
         return result;
     }
@@ -93,7 +125,7 @@ PickResult pickInMainWindow(Workspace& ws, GuideStarState& state, int x, int y) 
     }
     int cx = x, cy = y;
     const FrameView frame{ws.images.rawFrameBuffer.data(), kFullWidth, kFullHeight};
-    const Centring centring = centreThreeTimes(ws, state, frame, cx, cy, r, false);
+    const Centring centring = centreThreeTimes(ws, state, CameraHead::Main, frame, cx, cy, r, true);
     if (!centring.measured) {
         result.outcome = PickOutcome::NotCentred;
         return result;
@@ -101,56 +133,27 @@ PickResult pickInMainWindow(Workspace& ws, GuideStarState& state, int x, int y) 
     if (!centring.failed) state.starPicked = true;
     result.cursorDx = cx - x;
     result.cursorDy = cy - y;
-    state.guideStarX = state.mainCentre.x;
-    state.guideStarY = state.mainCentre.y;
-    showText(ws, positionText(state.guideStarX, state.guideStarY));
+    storePick(ws, state.guideStarX, state.guideStarY, state.mainCentre.x, state.mainCentre.y);
     result.outcome = PickOutcome::Picked;
     return result;
 }
 
-PickResult pickInCameraPreview(Workspace& ws, GuideStarState& state, const std::uint16_t* preview, int x, int y) {
-    PickResult result;
-    const int r = state.workingSearchRadius;
-    if (x < r + 14 || x > 390 - r || y < r + 90 || y > 380 - r) {
-        showMessage(ws.platform.messenger, kOutsideImageMessage);
-        result.outcome = PickOutcome::Refused;
-        return result;
-    }
-    int cx = x - 14, cy = y - 90;
-    const FrameView frame{preview, kBinnedWidth, kBinnedHeight};
-    const Centring centring = centreThreeTimes(ws, state, frame, cx, cy, r, true);
-    if (!centring.measured) {
-        result.outcome = PickOutcome::NotCentred;
-        return result;
-    }
-    if (!centring.failed) state.starPicked = true;
-    state.guideStarX = state.mainCentre.x * 2;
-    state.guideStarY = state.mainCentre.y * 2;
-    showText(ws, positionText(state.guideStarX, state.guideStarY));
-    result.outcome = PickOutcome::Picked;
+PickResult pickInCameraPreview(CoreWorkspace& ws, GuideStarState& state, const std::uint16_t* preview, int x, int y) {
+    const DialogImage image{CameraHead::Main, 14, 90, {preview, kBinnedWidth, kBinnedHeight}};
+    PickResult result{pickInDialogImage(ws, state, image, x, y)};
+    // The preview is the frame at half size.
+    if (result.outcome == PickOutcome::Picked)
+        storePick(ws, state.guideStarX, state.guideStarY, state.mainCentre.x * 2, state.mainCentre.y * 2);
     return result;
 }
 
-PickResult pickInGuiderDialog(Workspace& ws, GuideStarState& state, const std::uint16_t* guiderFrame, int x, int y) {
-    PickResult result;
-    const int r = state.workingSearchRadius;
-    if (x < r + 10 || x > 510 - r || y < r + 45 || y > 335 - r) {
-        showMessage(ws.platform.messenger, kOutsideImageMessage);
-        result.outcome = PickOutcome::Refused;
-        return result;
+PickResult pickInGuiderDialog(CoreWorkspace& ws, GuideStarState& state, const std::uint16_t* guiderFrame, int x, int y) {
+    const DialogImage image{CameraHead::Guider, 10, 45, {guiderFrame, kGuiderWidth, kGuiderHeight}};
+    PickResult result{pickInDialogImage(ws, state, image, x, y)};
+    if (result.outcome == PickOutcome::Picked) {
+        storePick(ws, state.guiderStarX, state.guiderStarY, state.guiderCentre.x, state.guiderCentre.y);
+        state.pickingOnGuider = false;
     }
-    int cx = x - 10, cy = y - 45;
-    for (int pass = 0; pass < kCentringPasses; ++pass) {
-        guiderFindCentre(ws, state, cx, cy, guiderFrame, r);
-        cx = state.guiderCentre.x;
-        cy = state.guiderCentre.y;
-    }
-    state.guiderStarX = state.guiderCentre.x;
-    state.guiderStarY = state.guiderCentre.y;
-    showText(ws, positionText(state.guiderStarX, state.guiderStarY));
-    state.pickingOnGuider = false;
-    state.starPicked = true;
-    result.outcome = PickOutcome::Picked;
     return result;
 }
 

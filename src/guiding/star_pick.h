@@ -4,8 +4,9 @@
 
 #include <string>
 
-#include "core/workspace.h"
-#include "guiding/find_centre.h"
+#include "camera/camera_state.h"
+#include "core/core_workspace.h"
+#include "stars/find_centre.h"
 #include "guiding/guide_star_state.h"
 
 namespace vesperin {
@@ -29,23 +30,24 @@ std::string positionText(int x, int y);
 
 // Command 16: toggles guide-star picking; turning it on takes the working
 // radius from the mask radius. Returns the new state.
-bool toggleGuideStarPicking(Workspace& ws, GuideStarState& state);
+bool toggleGuideStarPicking(CoreWorkspace& ws, GuideStarState& state);
 // Command 19: the next click in the main window sets the focus frame centre.
 void startFocusCentrePicking(GuideStarState& state);
 // Command 20.
-void defaultFocusFrameCentre(GuideStarState& state);
+void defaultFocusFrameCentre(CameraState& camera);
 
 // A left click in the main window while guide-star or focus-centre picking is on.
-PickResult pickInMainWindow(Workspace& ws, GuideStarState& state, int x, int y);
+PickResult pickInMainWindow(CoreWorkspace& ws, GuideStarState& state, CameraState& camera, int x, int y);
 
-// Sets the focus frame corner from a click and shows the centre it gives.
-void setFocusFrameCentre(Workspace& ws, GuideStarState& state, int x, int y);
+// Sets the focus frame corner (the camera's focus frame origin, where the
+// sub-frame read takes it from) from a click and shows the centre it gives.
+void setFocusFrameCentre(CoreWorkspace& ws, CameraState& camera, int x, int y);
 
 // A click in the camera dialog's preview (the frame at half size, 376 x 290,
 // drawn at client (14, 90)).
-PickResult pickInCameraPreview(Workspace& ws, GuideStarState& state, const std::uint16_t* preview, int x, int y);
+PickResult pickInCameraPreview(CoreWorkspace& ws, GuideStarState& state, const std::uint16_t* preview, int x, int y);
 
 // A click in the guider dialog (the guider frame drawn at client (10, 45)).
-PickResult pickInGuiderDialog(Workspace& ws, GuideStarState& state, const std::uint16_t* guiderFrame, int x, int y);
+PickResult pickInGuiderDialog(CoreWorkspace& ws, GuideStarState& state, const std::uint16_t* guiderFrame, int x, int y);
 
 }  // namespace vesperin

@@ -79,7 +79,7 @@ void brightenAroundSaturation(const Planes& p) {
 }
 }  // namespace
 
-void colourOverloadSmoothing(Workspace& ws) {
+void colourOverloadSmoothing(CoreWorkspace& ws) {
     auto& im = ws.images;
     takeUndoCopy(ws);
     takeColourFilterUndoCopy(ws);

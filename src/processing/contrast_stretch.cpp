@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/display_pipeline.h"
+#include "core/label_marker.h"
 #include "processing/history.h"
 #include "processing/stretch_tables.h"
 
@@ -15,7 +15,7 @@ void mapPixels(std::uint16_t* p, std::size_t n, const std::uint16_t* table) {
     for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint16_t>(2u * table[p[i] >> 1]);
 }
 
-StretchOutcome runAndRecord(Workspace& ws, Progress& progress, const std::string& line) {
+StretchOutcome runAndRecord(CoreWorkspace& ws, Progress& progress, const std::string& line) {
     if (contrastStretchPass(ws, progress) == PassResult::Cancelled) return StretchOutcome::Cancelled;
     appendHistory(ws, line);
     return StretchOutcome::Applied;
@@ -23,7 +23,7 @@ StretchOutcome runAndRecord(Workspace& ws, Progress& progress, const std::string
 
 }  // namespace
 
-PassResult contrastStretchPass(Workspace& ws, Progress& progress) {
+PassResult contrastStretchPass(CoreWorkspace& ws, Progress& progress) {
     progress.begin(kContrastStretchTitle);
     takeUndoCopy(ws);
     std::uint16_t* raw = ws.images.rawFrameBuffer.data();
@@ -44,14 +44,14 @@ PassResult contrastStretchPass(Workspace& ws, Progress& progress) {
     return PassResult::Done;
 }
 
-StretchOutcome normalStretch(Workspace& ws, int black, int white, Progress& progress) {
+StretchOutcome normalStretch(CoreWorkspace& ws, int black, int white, Progress& progress) {
     if (black >= white || black < 0 || white > 300) return StretchOutcome::NothingDone;
     fillNormalStretch(ws.images.stretchLookupTable, black, white);
     return runAndRecord(ws, progress,
                         "Normal Stretch : max " + std::to_string(white) + " ,min " + std::to_string(black));
 }
 
-StretchOutcome powerStretch(Workspace& ws, double exponent, Progress& progress) {
+StretchOutcome powerStretch(CoreWorkspace& ws, double exponent, Progress& progress) {
     if (exponent == 1.0) return StretchOutcome::NothingDone;
     fillPowerStretch(ws.images.stretchLookupTable, exponent);
     char line[40];
@@ -59,34 +59,34 @@ StretchOutcome powerStretch(Workspace& ws, double exponent, Progress& progress) 
     return runAndRecord(ws, progress, line);
 }
 
-StretchOutcome sineStretch(Workspace& ws, Progress& progress) {
+StretchOutcome sineStretch(CoreWorkspace& ws, Progress& progress) {
     fillSineStretch(ws.images.stretchLookupTable);
     return runAndRecord(ws, progress, "Sine Stretch");
 }
 
-StretchOutcome removeBackground(Workspace& ws, Progress& progress) {
+StretchOutcome removeBackground(CoreWorkspace& ws, Progress& progress) {
     const int m = ws.display.displayBlackLevel;
     if (m <= 2) return StretchOutcome::NothingDone;
     fillBackgroundRemoval(ws.images.stretchLookupTable, m);
     return runAndRecord(ws, progress, "Background Removed : min " + std::to_string(m - 2));
 }
 
-StretchOutcome nonLinearStretch(Workspace& ws, int power, Progress& progress) {
+StretchOutcome nonLinearStretch(CoreWorkspace& ws, int power, Progress& progress) {
     fillNonLinearStretch(ws.images.stretchLookupTable, power);
     return runAndRecord(ws, progress, "Non-Linear Stretch : power " + std::to_string(power));
 }
 
-StretchOutcome logStretch(Workspace& ws, Progress& progress) {
+StretchOutcome logStretch(CoreWorkspace& ws, Progress& progress) {
     fillLogStretch(ws.images.stretchLookupTable);
     return runAndRecord(ws, progress, "Log Stretch");
 }
 
-StretchOutcome antiLogStretch(Workspace& ws, Progress& progress) {
+StretchOutcome antiLogStretch(CoreWorkspace& ws, Progress& progress) {
     fillAntiLogStretch(ws.images.stretchLookupTable);
     return runAndRecord(ws, progress, "Anti-Log Stretch");
 }
 
-StretchOutcome invertImage(Workspace& ws, Progress& progress) {
+StretchOutcome invertImage(CoreWorkspace& ws, Progress& progress) {
     fillInversion(ws.images.stretchLookupTable);
     return runAndRecord(ws, progress, "Invert Image to Negative");
 }

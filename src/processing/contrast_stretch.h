@@ -3,7 +3,7 @@
 // run the contrast-stretch pass over the raw frame, add the history line.
 // The display refresh that ends each command is the caller's.
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 #include "processing/progress.h"
 
 namespace vesperin {
@@ -16,18 +16,18 @@ inline constexpr int kProgressRange = 256;
 // Takes the undo copy, then every pixel (the label band excepted) becomes
 // 2 x table[pixel / 2], in 20 blocks with progress. A cancelled pass puts the
 // image back from the undo copy.
-PassResult contrastStretchPass(Workspace& ws, Progress& progress);
+PassResult contrastStretchPass(CoreWorkspace& ws, Progress& progress);
 
 enum class StretchOutcome { Applied, NothingDone, Cancelled };
 
-StretchOutcome normalStretch(Workspace& ws, int black, int white, Progress& progress);
-StretchOutcome powerStretch(Workspace& ws, double exponent, Progress& progress);
-StretchOutcome sineStretch(Workspace& ws, Progress& progress);
+StretchOutcome normalStretch(CoreWorkspace& ws, int black, int white, Progress& progress);
+StretchOutcome powerStretch(CoreWorkspace& ws, double exponent, Progress& progress);
+StretchOutcome sineStretch(CoreWorkspace& ws, Progress& progress);
 // Uses the display black level; nothing at all happens at 2 or below.
-StretchOutcome removeBackground(Workspace& ws, Progress& progress);
-StretchOutcome nonLinearStretch(Workspace& ws, int power, Progress& progress);
-StretchOutcome logStretch(Workspace& ws, Progress& progress);
-StretchOutcome antiLogStretch(Workspace& ws, Progress& progress);
-StretchOutcome invertImage(Workspace& ws, Progress& progress);
+StretchOutcome removeBackground(CoreWorkspace& ws, Progress& progress);
+StretchOutcome nonLinearStretch(CoreWorkspace& ws, int power, Progress& progress);
+StretchOutcome logStretch(CoreWorkspace& ws, Progress& progress);
+StretchOutcome antiLogStretch(CoreWorkspace& ws, Progress& progress);
+StretchOutcome invertImage(CoreWorkspace& ws, Progress& progress);
 
 }  // namespace vesperin

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/display_pipeline.h"
+#include "core/label_marker.h"
 #include "processing/history.h"
 #include "processing/undo.h"
 
@@ -94,7 +94,7 @@ const std::array<Kernel, 6>& convolutionKernels() {
     return kernels;
 }
 
-void runConvolution(Workspace& ws, int r, int kernel, int divisor) {
+void runConvolution(CoreWorkspace& ws, int r, int kernel, int divisor) {
     takeUndoCopy(ws);
     copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
     const int firstRow = r + (hasLabelMarker(ws) ? 10 : 0);
@@ -112,7 +112,7 @@ void convolvePlane(Plane16& plane, Plane16& scratch, int r, int kernel, int divi
     }
 }
 
-ColourFilterResult lowPassColour(Workspace& ws) {
+ColourFilterResult lowPassColour(CoreWorkspace& ws) {
     if (!ws.image.colourImage) return ColourFilterResult::NotColour;
     takeColourFilterUndoCopy(ws);
     // The colour work planes are the scratch, so that the colour undo copy stays intact.
@@ -120,27 +120,27 @@ ColourFilterResult lowPassColour(Workspace& ws) {
     return ColourFilterResult::Done;
 }
 
-void highPassLowPower(Workspace& ws) {
+void highPassLowPower(CoreWorkspace& ws) {
     runConvolution(ws, 1, 2, 1);
     appendHistory(ws, "High Pass Low Power Filter");
 }
-void highPassHighPower(Workspace& ws) {
+void highPassHighPower(CoreWorkspace& ws) {
     runConvolution(ws, 2, 3, 1);
     appendHistory(ws, "High Pass High Power Filter");
 }
-void smootherSharper(Workspace& ws) {
+void smootherSharper(CoreWorkspace& ws) {
     runConvolution(ws, 2, 4, 1);
     appendHistory(ws, "Smoother/Sharper Filter");
 }
-void gaussianSmoother(Workspace& ws) {
+void gaussianSmoother(CoreWorkspace& ws) {
     runConvolution(ws, 2, 1, 80);
     appendHistory(ws, "Gaussian Filter");
 }
-void lowPassSmoother(Workspace& ws) {
+void lowPassSmoother(CoreWorkspace& ws) {
     runConvolution(ws, 1, 0, 16);
     appendHistory(ws, "Lowpass Smoother Filter");
 }
-void basRelief(Workspace& ws) {
+void basRelief(CoreWorkspace& ws) {
     runConvolution(ws, 2, 5, 1);
     appendHistory(ws, "Bas Relief Filter");
 }

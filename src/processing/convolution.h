@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 
 namespace vesperin {
 
@@ -20,7 +20,7 @@ const std::array<Kernel, 6>& convolutionKernels();
 // Takes the undo copy, filters rows r (r + 10 with the label marker) to
 // 579 - r and columns r to 751 - r: sum / d truncated, above 65,280 -> 65,535,
 // below 0 -> 0. The border and the label band keep their values.
-void runConvolution(Workspace& ws, int radius, int kernel, int divisor);
+void runConvolution(CoreWorkspace& ws, int radius, int kernel, int divisor);
 
 // The same sums on one plane, written into `scratch` (rows and columns r to
 // 579 - r and 751 - r; values capped at 65,535 and 0) and copied back.
@@ -30,14 +30,14 @@ enum class ColourFilterResult { Done, NotColour };
 
 // Low Pass Colour Filter: the colour planes into the colour filter undo
 // planes, then the 3 x 3 low pass over each plane. Refuses a grey image.
-ColourFilterResult lowPassColour(Workspace& ws);
+ColourFilterResult lowPassColour(CoreWorkspace& ws);
 
 // The menu filters that use the engine, with their history lines.
-void highPassLowPower(Workspace& ws);
-void highPassHighPower(Workspace& ws);
-void smootherSharper(Workspace& ws);
-void gaussianSmoother(Workspace& ws);
-void lowPassSmoother(Workspace& ws);
-void basRelief(Workspace& ws);
+void highPassLowPower(CoreWorkspace& ws);
+void highPassHighPower(CoreWorkspace& ws);
+void smootherSharper(CoreWorkspace& ws);
+void gaussianSmoother(CoreWorkspace& ws);
+void lowPassSmoother(CoreWorkspace& ws);
+void basRelief(CoreWorkspace& ws);
 
 }  // namespace vesperin

@@ -19,7 +19,7 @@ const char* darkFileMessage(DarkFileResult result) {
 
 namespace {
 
-DarkFileResult readDark(Workspace& ws, const std::string& fileName, Plane16& dark) {
+DarkFileResult readDark(CoreWorkspace& ws, const std::string& fileName, Plane16& dark) {
     std::ifstream in(ws.platform.paths.map(fileName), std::ios::binary);
     if (!in) return DarkFileResult::CannotOpen;
     in.seekg(0, std::ios::end);
@@ -43,7 +43,7 @@ DarkFileResult readDark(Workspace& ws, const std::string& fileName, Plane16& dar
 
 }  // namespace
 
-DarkFileResult subtractDarkFile(Workspace& ws, bool& alreadyLoaded, const std::string& fileName, Plane16& dark) {
+DarkFileResult subtractDarkFile(CoreWorkspace& ws, bool& alreadyLoaded, const std::string& fileName, Plane16& dark) {
     if (!alreadyLoaded) {
         const DarkFileResult result = readDark(ws, fileName, dark);
         if (result != DarkFileResult::Ok) {

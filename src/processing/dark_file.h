@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 
 namespace vesperin {
 
@@ -24,6 +24,6 @@ const char* darkFileMessage(DarkFileResult result);
 // `SubtractDarkFile`: reads the file into `dark` unless `alreadyLoaded`
 // (which it then sets), and subtracts it from the raw frame, clipping at 0.
 // A failure shows its box and leaves the image as it was.
-DarkFileResult subtractDarkFile(Workspace& ws, bool& alreadyLoaded, const std::string& fileName, Plane16& dark);
+DarkFileResult subtractDarkFile(CoreWorkspace& ws, bool& alreadyLoaded, const std::string& fileName, Plane16& dark);
 
 }  // namespace vesperin

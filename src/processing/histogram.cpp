@@ -15,7 +15,7 @@ const char* const kHistogramHelpText =
     "is truncated and shown in red.\n\nThe first 15 values where the pixel count exceeds 1000 are also listed next "
     "to the Histogram\n\nShort key - CTL+H";
 
-ImageHistogram imageHistogram(const Workspace& ws) {
+ImageHistogram imageHistogram(const CoreWorkspace& ws) {
     // Four tables counted side by side, so neighbouring equal pixels do not wait on each other.
     std::array<ImageHistogram, 4> part{};
     const std::uint16_t* raw = ws.images.rawFrameBuffer.data();

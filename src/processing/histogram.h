@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <string>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 
 namespace vesperin {
 
 using ImageHistogram = std::array<std::uint32_t, 256>;
 
-ImageHistogram imageHistogram(const Workspace& ws);
+ImageHistogram imageHistogram(const CoreWorkspace& ws);
 
 inline constexpr int kHistogramBarCap = 210;
 

@@ -24,7 +24,7 @@ std::string labelLine(const LabelRequest& request, const std::tm& now) {
     return line;
 }
 
-void burnLabel(Workspace& ws, const std::string& line) {
+void burnLabel(CoreWorkspace& ws, const std::string& line) {
     std::uint16_t* raw = ws.images.rawFrameBuffer.data();
     std::fill(raw, raw + 10 * kFullWidth, 0);
     const int cells = std::min(static_cast<int>(line.size()), kFullWidth / kGlyphWidth);

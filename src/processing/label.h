@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 
 namespace vesperin {
 
@@ -27,6 +27,6 @@ std::string labelLine(const LabelRequest& request, const std::tm& now);
 
 // Clears rows 0..9, draws the line in 8-pixel cells (65,535 for a set bit),
 // then sets the label marker.
-void burnLabel(Workspace& ws, const std::string& line);
+void burnLabel(CoreWorkspace& ws, const std::string& line);
 
 }  // namespace vesperin

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/display_pipeline.h"
+#include "core/label_marker.h"
 #include "processing/history.h"
 #include "processing/median_network.h"
 #include "processing/median_threshold.h"
@@ -98,12 +98,12 @@ bool medianInstructionSetAvailable(MedianInstructionSet set) {
     }
 }
 
-void adaptiveMedian(Workspace& ws, int r, int powerTenths) {
+void adaptiveMedian(CoreWorkspace& ws, int r, int powerTenths) {
     static const MedianInstructionSet widest = widestAvailable();
     adaptiveMedian(ws, r, powerTenths, widest);
 }
 
-void adaptiveMedian(Workspace& ws, int r, int powerTenths, MedianInstructionSet set) {
+void adaptiveMedian(CoreWorkspace& ws, int r, int powerTenths, MedianInstructionSet set) {
     if (!medianInstructionSetAvailable(set)) set = MedianInstructionSet::Sse2;
     // The undo copy, the filtering and the copy into the scratch frame happen
     // row by row in one pass (see filterImage); as with takeUndoCopy, the

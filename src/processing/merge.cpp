@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "guiding/find_centre.h"
+#include "core/messages.h"
+#include "stars/find_centre.h"
 #include "processing/undo.h"
 
 namespace vesperin {
@@ -24,14 +25,14 @@ MergeStartResult startMerge(MergeState& merge, bool fitToWindow) {
 
 int mergeStartMessage(MergeStartResult result) {
     switch (result) {
-        case MergeStartResult::NotStandardGeometry: return 30;
-        case MergeStartResult::AlreadyMerging: return 31;
+        case MergeStartResult::NotStandardGeometry: return msg::kMergeNeedsStandardGeometry;
+        case MergeStartResult::AlreadyMerging: return msg::kAlreadyMerging;
         case MergeStartResult::Started: break;
     }
     return 0;
 }
 
-void markMergePosition(Workspace& ws, MergeState& merge, GuideStarState& stars, int x, int y) {
+void markMergePosition(CoreWorkspace& ws, MergeState& merge, CentroidState& stars, int x, int y) {
     if (!merge.mergingMode) return;
     int mx = x, my = y;
     if (merge.centreOnStar) {
@@ -50,13 +51,13 @@ void markMergePosition(Workspace& ws, MergeState& merge, GuideStarState& stars, 
     }
 }
 
-void prepareMergeImageLoad(Workspace& ws, MergeState& merge) {
+void prepareMergeImageLoad(CoreWorkspace& ws, MergeState& merge) {
     merge.target = MergeTarget::MergeImage;
     copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
     if (ws.image.colourImage) takeColourFilterUndoCopy(ws);
 }
 
-MergeResult finishMerge(Workspace& ws, MergeState& merge) {
+MergeResult finishMerge(CoreWorkspace& ws, MergeState& merge) {
     if (merge.target != MergeTarget::MergeImage) return MergeResult::NotReady;
     merge.mergingMode = false;
     combineMergedImages(ws, merge.x1, merge.y1, merge.x2, merge.y2, merge.average);
@@ -69,7 +70,7 @@ void cancelMerge(MergeState& merge) {
     merge.average = false;
 }
 
-void combineMergedImages(Workspace& ws, int x1, int y1, int x2, int y2, bool average) {
+void combineMergedImages(CoreWorkspace& ws, int x1, int y1, int x2, int y2, bool average) {
     constexpr int W = kFullWidth, H = kFullHeight;
     auto& im = ws.images;
     const int dx = x2 - x1, dy = y2 - y1;

@@ -2,8 +2,8 @@
 // Merging two images on one matching point in each: the base image marked
 // first, the merge image opened while merging mode is on and marked second.
 
-#include "core/workspace.h"
-#include "guiding/guide_star_state.h"
+#include "core/core_workspace.h"
+#include "stars/centroid_state.h"
 
 namespace vesperin {
 
@@ -28,18 +28,18 @@ int mergeStartMessage(MergeStartResult result);
 
 // A left click while merging: the mark of the current target, or the centre
 // of the star found around it when "Centre on Star" is on.
-void markMergePosition(Workspace& ws, MergeState& merge, GuideStarState& stars, int x, int y);
+void markMergePosition(CoreWorkspace& ws, MergeState& merge, CentroidState& stars, int x, int y);
 
 // File/Open in merging mode, before the file is loaded: the target becomes
 // the merge image and the base image goes to the filter scratch buffer (its
 // colour planes to the colour filter undo planes).
-void prepareMergeImageLoad(Workspace& ws, MergeState& merge);
+void prepareMergeImageLoad(CoreWorkspace& ws, MergeState& merge);
 
 enum class MergeResult { Merged, NotReady };
 
 // "Merge": only once the target is the merge image. Leaves merging mode,
 // combines, turns the average option off.
-MergeResult finishMerge(Workspace& ws, MergeState& merge);
+MergeResult finishMerge(CoreWorkspace& ws, MergeState& merge);
 
 // "Cancel": merging mode and the average option off.
 void cancelMerge(MergeState& merge);
@@ -47,7 +47,7 @@ void cancelMerge(MergeState& merge);
 // The combination: base O (filter scratch buffer) plus the merge image M
 // (raw frame) shifted by the marks; the sum capped, or the mean with `average`;
 // colour planes always averaged. The result becomes the current image.
-void combineMergedImages(Workspace& ws, int x1, int y1, int x2, int y2, bool average);
+void combineMergedImages(CoreWorkspace& ws, int x1, int y1, int x2, int y2, bool average);
 
 inline constexpr const char* kMergeHelpCaption = "HUEFORM5 - Control Merging";
 extern const char* const kMergeHelpText;

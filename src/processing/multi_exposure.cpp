@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "guiding/find_centre.h"
+#include "stars/find_centre.h"
 
 namespace vesperin {
 
@@ -15,7 +15,7 @@ std::uint16_t scaled(std::uint16_t v, const RunOptions& run) {
     return run.averaging && run.frameCount > 1 ? static_cast<std::uint16_t>(v / run.frameCount) : v;
 }
 
-void centreThreeTimes(Workspace& ws, GuideStarState& stars, int& x, int& y) {
+void centreThreeTimes(CoreWorkspace& ws, CentroidState& stars, int& x, int& y) {
     const int r = ws.settings.starMaskRadius;
     for (int pass = 0; pass < 3; ++pass) {
         // Failure or nothing found: the position stays (the stored centre is an older measurement).
@@ -42,7 +42,7 @@ int evenTowardsZero(int shift) { return shift % 2 != 0 ? shift - (shift > 0 ? 1 
 
 }  // namespace
 
-CombineResult combineOnStar(Workspace& ws, StarAlignState& align, GuideStarState& stars, const RunOptions& run,
+CombineResult combineOnStar(CoreWorkspace& ws, StarAlignState& align, CentroidState& stars, const RunOptions& run,
                             int startX, int startY) {
     auto& im = ws.images;
     // The centre is found in the frame's own geometry; a binned frame is
@@ -98,7 +98,7 @@ ShiftSearch searchShift(const std::array<std::int32_t, 100>& reference, const st
     return s;
 }
 
-CombineResult combineOnProfiles(Workspace& ws, ProfileAlignState& align, const RunOptions& run) {
+CombineResult combineOnProfiles(CoreWorkspace& ws, ProfileAlignState& align, const RunOptions& run) {
     auto& im = ws.images;
     const Plane16& f = im.rawFrameBuffer;
     std::array<std::uint32_t, 256> histogram{};

@@ -6,8 +6,8 @@
 #include <array>
 #include <cstdint>
 
-#include "core/workspace.h"
-#include "guiding/guide_star_state.h"
+#include "core/core_workspace.h"
+#include "stars/centroid_state.h"
 
 namespace vesperin {
 
@@ -25,7 +25,7 @@ struct StarAlignState {
 };
 
 // `startX`, `startY`: where the star is looked for on the first frame.
-CombineResult combineOnStar(Workspace& ws, StarAlignState& align, GuideStarState& stars, const RunOptions& run,
+CombineResult combineOnStar(CoreWorkspace& ws, StarAlignState& align, CentroidState& stars, const RunOptions& run,
                             int startX, int startY);
 
 // The alternative method: row and column profiles of a 100 x 100 window.
@@ -37,7 +37,7 @@ struct ProfileAlignState {
     std::array<std::int32_t, 100> columnProfile{};
 };
 
-CombineResult combineOnProfiles(Workspace& ws, ProfileAlignState& align, const RunOptions& run);
+CombineResult combineOnProfiles(CoreWorkspace& ws, ProfileAlignState& align, const RunOptions& run);
 
 // The best shift (-10..10, odd shifts made even towards zero) of `next`
 // against `reference`, and the costs of every trial d = 0..20.

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "core/display_pipeline.h"
+#include "core/label_marker.h"
 #include "processing/contrast_stretch.h"
 #include "processing/history.h"
 
@@ -23,7 +23,7 @@ int secondImageFilterFor(const std::string& title) {
     return title.find('~') != std::string::npos ? 1 : 3;
 }
 
-void subtractDarkFrame(Workspace& ws) {
+void subtractDarkFrame(CoreWorkspace& ws) {
     takeUndoCopy(ws);
     std::uint16_t* p = ws.images.rawFrameBuffer.data();
     const std::uint16_t* d = ws.images.filterScratchBuffer.data();
@@ -43,7 +43,7 @@ double flatLevel(const Plane16& flat) {
     return 0.0002 * static_cast<double>(sum);
 }
 
-PassResult applyFlatField(Workspace& ws, Progress& progress) {
+PassResult applyFlatField(CoreWorkspace& ws, Progress& progress) {
     const double level = flatLevel(ws.images.filterScratchBuffer);
     progress.begin(kFlatFieldTitle);
     takeUndoCopy(ws);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 #include "processing/progress.h"
 
 namespace vesperin {
@@ -18,7 +18,7 @@ int secondImageFilterFor(const std::string& fileTitle);
 
 // Takes the undo copy; each pixel below 65,500 loses the dark pixel (0 at
 // most); appends "Dark Frame Subtracted".
-void subtractDarkFrame(Workspace& ws);
+void subtractDarkFrame(CoreWorkspace& ws);
 
 // The flat level: 0.0002 x the sum of 5,401 samples of the flat.
 double flatLevel(const Plane16& flat);
@@ -26,6 +26,6 @@ double flatLevel(const Plane16& flat);
 // Takes the undo copy; divides rows first + 1..579, columns 5..750 by the
 // flat and scales by its level; appends "Flat Field Subtracted". A cancelled
 // pass puts the image back.
-PassResult applyFlatField(Workspace& ws, Progress& progress);
+PassResult applyFlatField(CoreWorkspace& ws, Progress& progress);
 
 }  // namespace vesperin

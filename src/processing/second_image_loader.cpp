@@ -7,12 +7,12 @@
 
 namespace vesperin {
 
-SecondImageResult loadSecondImage(Workspace& ws, FilesState& files, const std::filesystem::path& path) {
+SecondImageResult loadSecondImage(CoreWorkspace& ws, FilesState& files, const std::filesystem::path& path) {
     std::error_code ec;
     const auto length = std::filesystem::file_size(path, ec);
     const FileLayout layout = ec ? FileLayout::NotAnImage : layoutForLength(length);
     if (layout == FileLayout::NotAnImage || layout == FileLayout::RawColour16) {
-        showMessage(ws.platform.messenger, 16);
+        showMessage(ws.platform.messenger, msg::kNoRawFileChosen);
         return SecondImageResult::NotKvFile;
     }
     // The loader treats its file as the new current image; what it changes
@@ -37,11 +37,11 @@ SecondImageResult loadSecondImage(Workspace& ws, FilesState& files, const std::f
         for (std::size_t c = 0; c < 3; ++c) copyFrame(ws.images.colourWorkPlanes[c], ws.images.colourPlanes[c]);
     if (outcome.status != LoadStatus::Image) return SecondImageResult::ReadFailed;
     if (secondBinned && !image.binnedFrame) {
-        showMessage(ws.platform.messenger, 56);
+        showMessage(ws.platform.messenger, msg::kDarkBinnedImageNot);
         return SecondImageResult::BinnedDark;
     }
     if (!secondBinned && image.binnedFrame) {
-        showMessage(ws.platform.messenger, 61);
+        showMessage(ws.platform.messenger, msg::kDarkNotBinnedImageIs);
         return SecondImageResult::UnbinnedDark;
     }
     return SecondImageResult::Loaded;

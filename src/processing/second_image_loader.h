@@ -6,7 +6,7 @@
 
 #include <filesystem>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 #include "files/files_state.h"
 
 namespace vesperin {
@@ -19,6 +19,6 @@ enum class SecondImageResult {
     UnbinnedDark,  // message 61: the second image is not binned, the image is
 };
 
-SecondImageResult loadSecondImage(Workspace& ws, FilesState& files, const std::filesystem::path& path);
+SecondImageResult loadSecondImage(CoreWorkspace& ws, FilesState& files, const std::filesystem::path& path);
 
 }  // namespace vesperin

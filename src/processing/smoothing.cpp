@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "core/display_pipeline.h"
+#include "core/label_marker.h"
 #include "processing/history.h"
 
 namespace vesperin {
@@ -28,7 +28,7 @@ int patchMode(const Plane16& image, int top, int left, int from, int fallback) {
 }
 }  // namespace
 
-void verticalSmoothing(Workspace& ws, VerticalSmoothingState& state) {
+void verticalSmoothing(CoreWorkspace& ws, VerticalSmoothingState& state) {
     takeUndoCopy(ws);
     state.direction = !state.direction;
     const int firstRow = hasLabelMarker(ws) ? 10 : 0;
@@ -50,13 +50,13 @@ void verticalSmoothing(Workspace& ws, VerticalSmoothingState& state) {
     appendHistory(ws, "Vertical Smoothing Filter");
 }
 
-std::array<int, 4> gradientCornerModes(const Workspace& ws) {
+std::array<int, 4> gradientCornerModes(const CoreWorkspace& ws) {
     const Plane16& raw = ws.images.rawFrameBuffer;
     return {patchMode(raw, 10, 20, 0, 0), patchMode(raw, 10, 700, 0, 0), patchMode(raw, 520, 20, 1, 1),
             patchMode(raw, 520, 700, 1, 1)};
 }
 
-void gradientRemoval(Workspace& ws) {
+void gradientRemoval(CoreWorkspace& ws) {
     takeUndoCopy(ws);
     const std::array<int, 4> modes = gradientCornerModes(ws);
     const int low = *std::min_element(modes.begin(), modes.end());

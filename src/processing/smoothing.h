@@ -3,7 +3,7 @@
 
 #include <array>
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 
 namespace vesperin {
 
@@ -14,13 +14,13 @@ struct VerticalSmoothingState {
 };
 
 // Takes the undo copy (the source of the filter), appends the history line.
-void verticalSmoothing(Workspace& ws, VerticalSmoothingState& state);
+void verticalSmoothing(CoreWorkspace& ws, VerticalSmoothingState& state);
 
 // The modes (pixel / 16) of the four 40 x 40 corner patches: top left, top
 // right, bottom left, bottom right.
-std::array<int, 4> gradientCornerModes(const Workspace& ws);
+std::array<int, 4> gradientCornerModes(const CoreWorkspace& ws);
 
 // Removes the plane through the four corner levels; appends the history line.
-void gradientRemoval(Workspace& ws);
+void gradientRemoval(CoreWorkspace& ws);
 
 }  // namespace vesperin

@@ -4,7 +4,7 @@
 
 namespace vesperin {
 
-void undoLastFilter(Workspace& ws) {
+void undoLastFilter(CoreWorkspace& ws) {
     copyFrame(ws.images.undoBuffer, ws.images.rawFrameBuffer);
     if (ws.image.colourUndoValid)
         for (std::size_t p = 0; p < 3; ++p) copyFrame(ws.images.colourUndoPlanes[p], ws.images.colourPlanes[p]);
@@ -12,11 +12,11 @@ void undoLastFilter(Workspace& ws) {
     dropLastHistory(ws);
 }
 
-void undoLastColourFilter(Workspace& ws) {
+void undoLastColourFilter(CoreWorkspace& ws) {
     for (std::size_t p = 0; p < 3; ++p) copyFrame(ws.images.colourFilterUndoPlanes[p], ws.images.colourPlanes[p]);
 }
 
-void takeColourFilterUndoCopy(Workspace& ws) {
+void takeColourFilterUndoCopy(CoreWorkspace& ws) {
     for (std::size_t p = 0; p < 3; ++p) copyFrame(ws.images.colourPlanes[p], ws.images.colourFilterUndoPlanes[p]);
 }
 

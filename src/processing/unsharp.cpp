@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "core/display_pipeline.h"
+#include "core/label_marker.h"
 #include "processing/history.h"
 #include "processing/undo.h"
 
@@ -13,7 +13,7 @@
 
 namespace vesperin {
 
-void unsharpMask(Workspace& ws, int r, int power) {
+void unsharpMask(CoreWorkspace& ws, int r, int power) {
     constexpr int W = kFullWidth;
     takeUndoCopy(ws);
     copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);

@@ -2,7 +2,7 @@
 // The unsharp mask: each pixel pushed away from the mean of its square by a
 // power, with a running box sum so the cost does not grow with the radius.
 
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 
 namespace vesperin {
 
@@ -11,6 +11,6 @@ inline constexpr int kUnsharpDefaultPower = 1;
 
 // Radius and power 1..7. Takes the undo copy (and, for a colour image, the
 // colour filter undo copy), filters, appends the history line.
-void unsharpMask(Workspace& ws, int radius, int power);
+void unsharpMask(CoreWorkspace& ws, int radius, int power);
 
 }  // namespace vesperin

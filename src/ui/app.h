@@ -8,7 +8,8 @@
 
 #include "core/paths.h"
 #include "core/system_platform.h"
-#include "core/workspace.h"
+#include "workspace/devices.h"
+#include "workspace/workspace.h"
 #include "ui/main_frame.h"
 #include "ui/qt_platform.h"
 
@@ -17,11 +18,12 @@ namespace vesperin::ui {
 // The start-up sequence on a workspace that already has its platform: the
 // settings file (made on a first start), the frame window shown, the test
 // ramp written and displayed.
-std::unique_ptr<MainFrame> startMainWindow(Workspace& ws, FrameOptions options);
+std::unique_ptr<MainFrame> startMainWindow(Workspace& ws);
 
 class TZAVUZOZUDApp {
 public:
-    TZAVUZOZUDApp(int& argc, char** argv);
+    // The devices were chosen by the program's composition root (app/main.cpp).
+    TZAVUZOZUDApp(int& argc, char** argv, const DeviceOptions& devices);
     ~TZAVUZOZUDApp();
     int run();
 

@@ -7,12 +7,17 @@
 
 #include <functional>
 
-#include "core/workspace.h"
+#include "workspace/workspace.h"
 #include "ui/command_map.h"
 
 class QWidget;
 
 namespace vesperin::ui {
+
+// The picking modes of the main window, in the order a click looks for one.
+enum class PickMode { Star, Merge };
+
+enum class ImageChange { Opened };
 
 class AppContext {
 public:
@@ -26,14 +31,20 @@ public:
     virtual void sendCommand(int id) = 0;
     // The wait cursor during long work.
     virtual void setBusy(bool busy) = 0;
-    // Picking in the main window: while set, a left click over the image goes
-    // to this handler with the image position (Merge marks, guide star, focus centre).
+    // Picking in the main window. Each picking mode has its own handler, set
+    // while the mode is on; a left click over the image goes, with the image
+    // position, to the handler of the mode that is active (guide-star or
+    // focus-centre picking before the merge dialog's marks).
     using ClickHandler = std::function<void(int x, int y)>;
-    virtual void setPickHandler(ClickHandler handler) = 0;
+    virtual void setPickHandler(PickMode mode, ClickHandler handler) = 0;
     // The guide-star cross of the main window: drawn at (x, y) while set.
     virtual void setGuideCross(bool shown, int x = 0, int y = 0) = 0;
-    // The simulated camera box was asked for (--simulator or VESPERIN_SIMULATOR=1).
-    virtual bool simulator() const = 0;
+    // The main window shows the image fitted to the window.
+    virtual bool fitToWindow() const = 0;
+    // A new image arrived (File/Open): everyone who listens hears it after the load.
+    using ImageListener = std::function<void(ImageChange)>;
+    virtual void addImageListener(ImageListener listener) = 0;
+    virtual void imageChanged(ImageChange change) = 0;
     // Run at Exit, before the window closes (the camera link closes its device here).
     virtual void addExitHook(std::function<void()> hook) = 0;
 };

@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include "core/display_pipeline.h"
+#include "core/background_level.h"
 
 namespace vesperin::ui {
 
@@ -51,6 +51,15 @@ QPoint TZAVUZOZUDWindow::imagePosition(QPoint p) const {
     return p + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
 }
 
+QPoint TZAVUZOZUDWindow::viewPosition(QPoint imagePoint) const {
+    if (fitToWindow_ && !bitmap_.isNull()) {
+        const QSize client = viewport()->size();
+        return QPoint(imagePoint.x() * client.width() / bitmap_.width(),
+                      imagePoint.y() * client.height() / bitmap_.height());
+    }
+    return imagePoint - QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
 void TZAVUZOZUDWindow::paintEvent(QPaintEvent*) {
     if (ws_.image.displayNeedsRebuild) {
         ws_.image.displayNeedsRebuild = false;
@@ -74,9 +83,11 @@ void TZAVUZOZUDWindow::paintEvent(QPaintEvent*) {
         if (bottom < client.height()) p.fillRect(QRect(0, bottom, client.width(), client.height() - bottom), brush_);
     }
     if (crossShown_) {
+        // The cross marks a place in the image: it moves with the scrolled or fitted picture.
+        const QPoint at = viewPosition(cross_);
         p.setPen(QPen(Qt::black, 1));
-        p.drawLine(cross_.x(), cross_.y() - 20, cross_.x(), cross_.y() + 20);
-        p.drawLine(cross_.x() - 20, cross_.y(), cross_.x() + 20, cross_.y());
+        p.drawLine(at.x(), at.y() - 20, at.x(), at.y() + 20);
+        p.drawLine(at.x() - 20, at.y(), at.x() + 20, at.y());
     }
     p.end();
     ws_.display.displayBlackLevel = backgroundLevel(ws_);

@@ -7,7 +7,7 @@
 #include <QImage>
 #include <functional>
 
-#include "core/workspace.h"
+#include "workspace/workspace.h"
 
 namespace vesperin::ui {
 
@@ -33,6 +33,8 @@ public:
     void updateScroller();
     // The image position under a point of the view (the scroll offset added).
     QPoint imagePosition(QPoint viewPoint) const;
+    // Where a place of the image is drawn in the viewport (scrolled, or fitted to the window).
+    QPoint viewPosition(QPoint imagePoint) const;
 
     std::function<void(int x, int y)> onLeftRelease;
     std::function<void(int x, int y)> onMouseMove;

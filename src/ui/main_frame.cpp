@@ -21,8 +21,8 @@
 #include <filesystem>
 
 #include "camera/camera_system.h"
-#include "camera/usb_factory.h"
-#include "core/display_pipeline.h"
+#include "files/display_bitmap.h"
+#include "processing/mirror.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
 #include "files/ui/file_commands.h"
@@ -46,7 +46,7 @@ constexpr const char* kSecondImageFilter = "Corvane Optics (~*.)|~*.*|FITS files
 QString toQString(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
 }  // namespace
 
-MainFrame::MainFrame(Workspace& ws, FrameOptions options) : ws_(ws), options_(options) {
+MainFrame::MainFrame(Workspace& ws) : ws_(ws) {
     setObjectName("MainFrame");
     setWindowTitle(kFrameCaption);
     move(0, 0);
@@ -65,17 +65,12 @@ MainFrame::MainFrame(Workspace& ws, FrameOptions options) : ws_(ws), options_(op
     buildControlBar();
     statusBar()->setObjectName("StatusBar");
     registerOwnCommands();
-    // The subsystems' commands share the workspace's file and guide-star state
-    // (non-owning pointers: the workspace outlives the window).
-    std::shared_ptr<FilesState> files(std::shared_ptr<FilesState>{}, &ws_.files);
-    registerFileCommands(commands_, *this, files);
-    registerProcessingCommands(commands_, *this, files);
-    registerGuidingCommands(commands_, *this, std::shared_ptr<GuideStarState>(std::shared_ptr<GuideStarState>{}, &ws_.guideStar));
-    // The camera link: the simulated box when asked for, else real hardware; it opens on the
-    // first camera command and closes at Exit.
-    if (options_.simulator)
-        setUsbBackend(ws_, makeUsbBackend(true, sim::SimulatorConfig{}, ws_.platform.clock));
-    addExitHook([this] { closeCameraLink(ws_); });
+    registerFileCommands(commands_, *this);
+    registerProcessingCommands(commands_, *this);
+    registerGuidingCommands(commands_, *this);
+    // The camera link opens on the first camera command, with the USB layer the
+    // program installed, and closes at Exit.
+    addExitHook([this] { closeCameraLink(ws_.camera); });
     updateCommandStates();
 }
 
@@ -166,8 +161,8 @@ void MainFrame::buildControlBar() {
         connect(a, &QAction::triggered, this, [this, id] { sendCommand(id); });
         toolActions_[b.bitmap] = a;
     }
-    toolActions_[1002]->setVisible(!ws_.display.displayStretch);
-    toolActions_[1003]->setVisible(ws_.display.displayStretch);
+    toolActions_[picture::kUseDisplayStretch]->setVisible(!ws_.display.displayStretch);
+    toolActions_[picture::kNoDisplayStretch]->setVisible(ws_.display.displayStretch);
 }
 
 void MainFrame::registerOwnCommands() {
@@ -207,10 +202,10 @@ void MainFrame::registerOwnCommands() {
     c.set(cmd::kAbout, [this] { AboutDialog(this).exec(); });
     c.set(cmd::kExit, [this] { exitProgram(); });
     c.set(cmd::kProgramDefaults, [this] {
-        if (loadSettings(ws_.settings, ws_.platform) != SettingsResult::Ok) showMessage(ws_.platform.messenger, 20);
+        if (loadSettings(ws_.settings, ws_.platform) != SettingsResult::Ok) showMessage(ws_.platform.messenger, msg::kSettingsNotLoaded);
         TINIDialog dialog(ws_.settings, ws_.platform, this);
         if (dialog.exec() == QDialog::Accepted && saveSettings(ws_.settings, ws_.platform) != SettingsResult::Ok)
-            showMessage(ws_.platform.messenger, 21);
+            showMessage(ws_.platform.messenger, msg::kSettingsNotSaved);
         view_->viewport()->update();
     });
     for (int id : {cmd::kStartGuiding, cmd::kTrainGuiding, cmd::kTelescopeControl})
@@ -253,7 +248,7 @@ void MainFrame::reloadBitmapFile() {
     const char* file = ws_.image.focusMode ? kFocusBitmapFile : kDisplayBitmapFile;
     QImage image;
     if (!image.load(toQString(ws_.platform.paths.map(file)), "BMP")) {
-        showMessage(ws_.platform.messenger, 32);
+        showMessage(ws_.platform.messenger, msg::kBitmapNotOpened);
         return;
     }
     view_->setBitmap(image);
@@ -262,14 +257,14 @@ void MainFrame::reloadBitmapFile() {
 
 void MainFrame::toggleDisplayStretch() {
     ws_.display.displayStretch = !ws_.display.displayStretch;
-    toolActions_[1002]->setVisible(!ws_.display.displayStretch);
-    toolActions_[1003]->setVisible(ws_.display.displayStretch);
+    toolActions_[picture::kUseDisplayStretch]->setVisible(!ws_.display.displayStretch);
+    toolActions_[picture::kNoDisplayStretch]->setVisible(ws_.display.displayStretch);
     refreshDisplay();
 }
 
 void MainFrame::showValues() {
     if (view_->fitToWindow()) {
-        showMessage(ws_.platform.messenger, 1);
+        showMessage(ws_.platform.messenger, msg::kValuesNeedStandardGeometry);
         return;
     }
     if (values_) return;
@@ -281,9 +276,22 @@ void MainFrame::showValues() {
     values_->show();
 }
 
+void MainFrame::setPickHandler(PickMode mode, ClickHandler handler) {
+    if (handler) pickHandlers_[mode] = std::move(handler);
+    else pickHandlers_.erase(mode);
+}
+
 void MainFrame::leftClick(int x, int y) {
     if (ws_.runFlags.acquisitionRunning || ws_.runFlags.guidingRunning) return;
-    if (pickHandler_) pickHandler_(x, y);
+    // The first active mode in PickMode's order takes the click; copied, since a
+    // handler may end its own mode.
+    if (pickHandlers_.empty()) return;
+    ClickHandler handler = pickHandlers_.begin()->second;
+    handler(x, y);
+}
+
+void MainFrame::imageChanged(ImageChange change) {
+    for (const ImageListener& listener : imageListeners_) listener(change);
 }
 
 void MainFrame::copyToClipboard() {
@@ -302,7 +310,7 @@ void MainFrame::deleteFile() {
     if (confirm.exec() != QDialog::Accepted) return;
     std::error_code ec;
     if (!std::filesystem::remove(name.toStdString(), ec))
-        showMessage(ws_.platform.messenger, 50, ("Unable to delete " + name.toStdString()).c_str());
+        showMessage(ws_.platform.messenger, msg::kCallerText, ("Unable to delete " + name.toStdString()).c_str());
 }
 
 void MainFrame::printSetup() {
@@ -316,7 +324,7 @@ void MainFrame::print() {
     if (dialog.exec() != QDialog::Accepted) return;
     QImage image(toQString(ws_.platform.paths.map(kDisplayBitmapFile)), "BMP");
     if (image.isNull()) {
-        showMessage(ws_.platform.messenger, 32);
+        showMessage(ws_.platform.messenger, msg::kBitmapNotOpened);
         return;
     }
     QPainter painter(printer_.get());

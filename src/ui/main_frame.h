@@ -20,15 +20,10 @@ class QToolBar;
 
 namespace vesperin::ui {
 
-
-struct FrameOptions {
-    bool simulator = false;
-};
-
 class MainFrame : public QMainWindow, public AppContext {
     Q_OBJECT
 public:
-    MainFrame(Workspace& ws, FrameOptions options);
+    explicit MainFrame(Workspace& ws);
     ~MainFrame() override;
 
     // AppContext
@@ -37,9 +32,11 @@ public:
     void refreshDisplay() override;
     void sendCommand(int id) override;
     void setBusy(bool busy) override;
-    void setPickHandler(ClickHandler handler) override { pickHandler_ = std::move(handler); }
+    void setPickHandler(PickMode mode, ClickHandler handler) override;
     void setGuideCross(bool shown, int x, int y) override { view_->setGuideCross(shown, QPoint(x, y)); }
-    bool simulator() const override { return options_.simulator; }
+    bool fitToWindow() const override { return view_->fitToWindow(); }
+    void addImageListener(ImageListener listener) override { imageListeners_.push_back(std::move(listener)); }
+    void imageChanged(ImageChange change) override;
     void addExitHook(std::function<void()> hook) override { exitHooks_.push_back(std::move(hook)); }
 
     CommandMap& commands() { return commands_; }
@@ -75,14 +72,14 @@ private:
     void leftClick(int x, int y);
 
     Workspace& ws_;
-    FrameOptions options_;
     CommandMap commands_;
     TZAVUZOZUDWindow* view_ = nullptr;
     QToolBar* toolBar_ = nullptr;
     std::map<int, QAction*> menuActions_;
     std::map<int, QAction*> toolActions_;  // by bitmap number
     QPointer<TValuesDialog> values_;
-    ClickHandler pickHandler_;
+    std::map<PickMode, ClickHandler> pickHandlers_;
+    std::vector<ImageListener> imageListeners_;
     std::vector<std::function<void()>> exitHooks_;
     std::unique_ptr<QPrinter> printer_;
     bool refreshed_ = false;

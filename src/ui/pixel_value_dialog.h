@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <functional>
 
-#include "core/workspace.h"
+#include "workspace/workspace.h"
 
 namespace vesperin::ui {
 

@@ -5,6 +5,7 @@
 
 #include "camera/camera_system.h"
 #include "camera/exposure_routines.h"
+#include "guiding/star_pick.h"
 #include "camera/scripted_usb_backend.h"
 #include "support/test_platform.h"
 
@@ -42,15 +43,12 @@ protected:
         auto usb = std::make_unique<testing::ScriptedUsbBackend>(&env.clock);
         u = usb.get();
         u->members = {testing::present("a#vid_0547&pid_0537")};
-        setUsbBackend(env.ws(), std::move(usb));
-        ASSERT_EQ(openCameraLink(env.ws(), false), CameraOpenResult::Open);
+        setUsbBackend(env.ws().camera, std::move(usb));
+        ASSERT_EQ(openCameraLink(env.ws(), env.ws().camera, false), CameraOpenResult::Open);
     }
-    void expose(ReadoutMode mode, char unit, int count) {
-        env.ws().image.readoutMode = mode;
-        env.ws().settings.exposureUnit = unit;
-        env.ws().settings.exposureCount = static_cast<std::int16_t>(count);
+    void expose(ReadoutMode mode, char unit, int count, bool subtractDark = false) {
         start = env.clock.milliseconds();
-        EXPECT_TRUE(mainCameraExposure(env.ws()).ok());
+        EXPECT_TRUE(mainCameraExposure(env.ws(), env.ws().camera, {{unit, count}, mode, subtractDark}).ok());
     }
     void expect(const std::vector<Step>& steps) {
         std::size_t i = 0;
@@ -135,27 +133,34 @@ TEST_F(Transcript, InterlacedInSecondsClearsEveryTenSecondsOfTheSecondExposure) 
 }
 
 TEST_F(Transcript, FocusExposureWaitsFromHalfASecond) {
-    cameraSystem(env.ws()).state.fieldSelector = 3;
+    env.ws().camera.state.fieldSelector = 3;
     const Bytes focus700{0x40, 0x02, 3, 0, 0, 0, 0x0E, 0, 0x38, 0x01, 0x50, 0, 0x80, 0, 0x80, 0, 1, 1, 0xBC, 0x02, 0, 0};
-    env.ws().settings.exposureUnit = 'q';
-    env.ws().settings.exposureCount = 700;
     start = env.clock.milliseconds();
-    EXPECT_EQ(focusExposure(env.ws()), CameraResult::Ok);
+    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {'q', 700}), CameraResult::Ok);
     expect({w(kClear8), w(kClear0), w(focus700), r(kFocusFrameBytes)});
     // Between 500 and 1000 ms the host waits and the box then waits again.
     EXPECT_EQ(u->events[2].atMs, start + 700);
 }
 
+TEST_F(Transcript, TheFocusFrameIsReadWhereFocusFrameCentrePutIt) {
+    env.ws().camera.state.fieldSelector = 3;
+    setFocusFrameCentre(env.ws(), env.ws().camera.state, 400, 300);  // corner (336, 86)
+    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {'h', 10}), CameraResult::Ok);
+    const Bytes focusAt{0x40, 0x02, 3, 0, 0, 0, 0x0E, 0, 0x50, 0x01, 0x56, 0, 0x80, 0, 0x80, 0, 1, 1, 100, 0, 0, 0};
+    expect({w(kClear8), w(kClear0), w(focusAt), r(kFocusFrameBytes)});
+    defaultFocusFrameCentre(env.ws().camera.state);
+    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {'h', 10}), CameraResult::Ok);
+    EXPECT_EQ(u->events[6].bytes[8], 0x38);  // back at (312, 80)
+    EXPECT_EQ(u->events[6].bytes[10], 80);
+}
+
 TEST_F(Transcript, GuiderExposureFlushesWaitsAndReads) {
-    CameraSystem& cs = cameraSystem(env.ws());
-    cs.state.guiderUnit = 't';
-    cs.state.guiderCount = 5;
     Bytes frame(kGuiderFrameBytes, 0);
     frame[0] = 0x7F;
     frame[kGuiderFrameBytes - 1] = 0xFF;
     u->replies = {Bytes(kGuiderFrameBytes, 9), frame};
     start = env.clock.milliseconds();
-    EXPECT_EQ(guiderExposure(env.ws()), CameraResult::Ok);
+    EXPECT_EQ(guiderExposure(env.ws(), env.ws().camera, {'t', 5}), CameraResult::Ok);
     expect({w(kGuiderRead), r(kGuiderFrameBytes), w(kGuiderClear0), w(kGuiderClear0), w(kGuiderRead),
             r(kGuiderFrameBytes)});
     EXPECT_EQ(u->events[4].atMs, start + 500);
@@ -195,7 +200,6 @@ TEST_F(FrameLayout, ProgressiveFillsEvenLinesFromFieldOneAndOddFromFieldTwo) {
     EXPECT_EQ(at(5, 1), 2000);
     EXPECT_EQ(at(751, 578), 1289);
     EXPECT_EQ(at(751, 579), 2289);
-    EXPECT_FALSE(cameraSystem(env.ws()).state.oddLineFlag);
 }
 
 TEST_F(FrameLayout, Binned2x1InterpolatesOddLinesAndLeavesTheLastLine) {
@@ -218,20 +222,17 @@ TEST_F(FrameLayout, Binned2x2IsPackedAtTheStart) {
     EXPECT_EQ(env.ws().geometry.width, 376);
 }
 
-TEST_F(FrameLayout, ApplyDarkFrameSubtractsExceptWhileTakingOne) {
-    CameraSystem& cs = cameraSystem(env.ws());
+TEST_F(FrameLayout, TheDarkFrameIsSubtractedOnlyWhenTheRequestAsks) {
+    CameraSystem& cs = env.ws().camera;
     std::fill(cs.darkFrame.begin(), cs.darkFrame.end(), 1500);
-    cs.options.applyDarkFrame = true;
     u->replies = {field(1, 376)};
-    expose(ReadoutMode::Binned2x2, 'q', 10);
+    expose(ReadoutMode::Binned2x2, 'q', 10, true);
     EXPECT_EQ(env.ws().images.rawFrameBuffer[0], 0);    // 1000 - 1500 is not positive
-    cs.options.takingDarkFrame = true;
     u->replies = {field(2, 376)};
-    expose(ReadoutMode::Binned2x2, 'q', 10);
+    expose(ReadoutMode::Binned2x2, 'q', 10, false);
     EXPECT_EQ(env.ws().images.rawFrameBuffer[0], 2000);
-    cs.options.takingDarkFrame = false;
     u->replies = {field(2, 376)};
-    expose(ReadoutMode::Binned2x2, 'q', 10);
+    expose(ReadoutMode::Binned2x2, 'q', 10, true);
     EXPECT_EQ(env.ws().images.rawFrameBuffer[376 * 10], 2010 - 1500);
 }
 

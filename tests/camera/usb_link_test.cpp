@@ -5,6 +5,7 @@
 #include "camera/camera_operations.h"
 #include "camera/camera_system.h"
 #include "camera/exposure_routines.h"
+#include "camera/libusb_backend.h"
 #include "camera/scripted_usb_backend.h"
 #include "support/test_platform.h"
 
@@ -49,6 +50,29 @@ TEST_F(Discovery, SkipsOtherProductsUnlessIgnoreVidPid) {
     settings.ignoreVidPid = true;
     EXPECT_EQ(discover(), DiscoveryResult::Found);
     EXPECT_EQ(link.productIdText, "c52b");
+}
+
+TEST_F(Discovery, IgnoreVidPidNeverTakesAnotherDeviceInPlaceOfTheBox) {
+    settings.ignoreVidPid = true;
+    usb.members = {present("usb:1-1#vid_0547&pid_0537"), present("usb:1-2#vid_0403&pid_6001")};
+    EXPECT_EQ(discover(), DiscoveryResult::Found);
+    EXPECT_EQ(usb.opened, (std::vector<std::string>{"usb:1-1#vid_0547&pid_0537"}));  // the serial adapter is left alone
+    EXPECT_EQ(*link.deviceHandle, 100);
+    // A box that comes after a stand-in still takes its place.
+    ScriptedUsbBackend later;
+    UsbLink l;
+    later.members = {present("usb:1-2#vid_0403&pid_6001"), present("usb:1-1#vid_0547&pid_0507")};
+    EXPECT_EQ(discoverBox(l, later, settings, env.messenger), DiscoveryResult::Found);
+    EXPECT_EQ(*l.deviceHandle, 101);
+    EXPECT_EQ(later.closed, (std::set<UsbHandle>{100}));
+}
+
+TEST(RealUsb, OnlyTheBoxOrAFreeDeviceIsOfferedToDiscovery) {
+    EXPECT_TRUE(offeredToDiscovery(true, UsbDeviceAccess::HeldByKernelDriver));  // reported, not taken
+    EXPECT_TRUE(offeredToDiscovery(true, UsbDeviceAccess::NotOpenable));
+    EXPECT_TRUE(offeredToDiscovery(false, UsbDeviceAccess::Free));
+    EXPECT_FALSE(offeredToDiscovery(false, UsbDeviceAccess::HeldByKernelDriver));
+    EXPECT_FALSE(offeredToDiscovery(false, UsbDeviceAccess::NotOpenable));
 }
 
 TEST_F(Discovery, GapsDoNotEndTheScanAndTheLastAcceptedBoxWins) {
@@ -118,9 +142,9 @@ TEST(CameraLink, NoBoxReportsAndAskingAgainRepeatsDiscovery) {
     testing::TestEnv env;
     auto usb = std::make_unique<ScriptedUsbBackend>();
     ScriptedUsbBackend& u = *usb;
-    setUsbBackend(env.ws(), std::move(usb));
-    EXPECT_EQ(openCameraLink(env.ws(), true), CameraOpenResult::NotFound);
-    EXPECT_EQ(openCameraLink(env.ws(), true), CameraOpenResult::NotFound);
+    setUsbBackend(env.ws().camera, std::move(usb));
+    EXPECT_EQ(openCameraLink(env.ws(), env.ws().camera, true), CameraOpenResult::NotFound);
+    EXPECT_EQ(openCameraLink(env.ws(), env.ws().camera, true), CameraOpenResult::NotFound);
     EXPECT_EQ(u.listings, 2);
     ASSERT_EQ(env.messenger.boxes.size(), 4u);
     EXPECT_EQ(env.messenger.boxes[0].text, "USB ZEBIO device not found");
@@ -134,18 +158,18 @@ TEST(CameraLink, TheMainCameraAsksTheModelAfterDiscoveryTheGuiderDoesNot) {
         ScriptedUsbBackend& u = *usb;
         u.members = {present("a#vid_0547&pid_0537")};
         u.replies = {{0x34, 0x12}};
-        setUsbBackend(env.ws(), std::move(usb));
-        EXPECT_EQ(openCameraLink(env.ws(), main), CameraOpenResult::Open);
+        setUsbBackend(env.ws().camera, std::move(usb));
+        EXPECT_EQ(openCameraLink(env.ws(), env.ws().camera, main), CameraOpenResult::Open);
         if (main) {
             ASSERT_EQ(u.events.size(), 2u);
             EXPECT_EQ(u.events[0].bytes, (std::vector<std::uint8_t>{0xC0, 0x0E, 0, 0, 0, 0, 2, 0}));
             EXPECT_EQ(u.events[1].count, 2u);
-            EXPECT_EQ(cameraSystem(env.ws()).state.cameraModelWord, 0x1234);
+            EXPECT_EQ(env.ws().camera.state.cameraModelWord, 0x1234);
         } else {
             EXPECT_TRUE(u.events.empty());
         }
         // Open stays open: no second discovery.
-        EXPECT_EQ(openCameraLink(env.ws(), main), CameraOpenResult::Open);
+        EXPECT_EQ(openCameraLink(env.ws(), env.ws().camera, main), CameraOpenResult::Open);
         EXPECT_EQ(u.listings, 1);
     }
 }
@@ -156,8 +180,8 @@ protected:
         auto usb = std::make_unique<ScriptedUsbBackend>();
         u = usb.get();
         u->members = {present("a#vid_0547&pid_0537")};
-        setUsbBackend(env.ws(), std::move(usb));
-        ASSERT_EQ(openCameraLink(env.ws(), false), CameraOpenResult::Open);
+        setUsbBackend(env.ws().camera, std::move(usb));
+        ASSERT_EQ(openCameraLink(env.ws(), env.ws().camera, false), CameraOpenResult::Open);
     }
     testing::TestEnv env;
     ScriptedUsbBackend* u = nullptr;
@@ -165,7 +189,7 @@ protected:
 
 TEST_F(Transfers, AFailingWriteReportsOncePerBlockAndTheSequenceGoesOn) {
     u->failWrites = true;
-    EXPECT_EQ(synchroniseCamera(env.ws()), CameraResult::WriteFailed);
+    EXPECT_EQ(synchroniseCamera(env.ws(), env.ws().camera), CameraResult::WriteFailed);
     ASSERT_EQ(env.messenger.boxes.size(), 1u);
     EXPECT_EQ(env.messenger.boxes[0].text, "Could not write ZEBIO Output - try rebooting USB device");
     EXPECT_EQ(u->events.back().kind, testing::UsbEvent::Read);  // the read still follows
@@ -176,15 +200,13 @@ TEST_F(Transfers, AFailingReadKeepsThePreviousDataButTheExposureKnows) {
     std::vector<std::uint8_t> first(kBinnedFieldBytes);
     for (std::size_t i = 0; i < first.size(); ++i) first[i] = static_cast<std::uint8_t>(i * 7);
     u->replies = {first};
-    env.ws().image.readoutMode = ReadoutMode::Binned2x2;
-    env.ws().settings.exposureUnit = 'h';
-    env.ws().settings.exposureCount = 10;
-    EXPECT_TRUE(mainCameraExposure(env.ws()).ok());
+    const ExposureRequest request{{'h', 10}, ReadoutMode::Binned2x2, false};
+    EXPECT_TRUE(mainCameraExposure(env.ws(), env.ws().camera, request).ok());
     Plane16 before(env.ws().images.rawFrameBuffer.begin(), env.ws().images.rawFrameBuffer.begin() + kBinnedPixels);
     u->failReads = true;
     u->readError = 121;
     std::fill(env.ws().images.rawFrameBuffer.begin(), env.ws().images.rawFrameBuffer.end(), 0);
-    MainExposureOutcome second = mainCameraExposure(env.ws());
+    MainExposureOutcome second = mainCameraExposure(env.ws(), env.ws().camera, request);
     EXPECT_EQ(second.result, CameraResult::ReadFailed);
     EXPECT_EQ(env.messenger.boxes.back().text, "Error 121 trying to read ZEBIO data from USB\n");
     EXPECT_TRUE(std::equal(before.begin(), before.end(), env.ws().images.rawFrameBuffer.begin()));
@@ -192,21 +214,19 @@ TEST_F(Transfers, AFailingReadKeepsThePreviousDataButTheExposureKnows) {
 
 TEST_F(Transfers, AShortImageReadIsAFailureWithAMessage) {
     u->replies = {std::vector<std::uint8_t>(1000, 0x11)};
-    env.ws().image.readoutMode = ReadoutMode::Binned2x1;
-    env.ws().settings.exposureUnit = 'q';
-    env.ws().settings.exposureCount = 5;
-    EXPECT_EQ(mainCameraExposure(env.ws()).result, CameraResult::ShortRead);
+    EXPECT_EQ(mainCameraExposure(env.ws(), env.ws().camera, {{'q', 5}, ReadoutMode::Binned2x1, false}).result,
+              CameraResult::ShortRead);
     EXPECT_EQ(env.messenger.boxes.back().text, "Short read from ZEBIO: 1000 of 436160 bytes\n");
 }
 
 TEST_F(Transfers, BoxSerialPortsAndGuidePort) {
-    EXPECT_EQ(writeBoxSerial(env.ws(), 1, "#:Me#"), CameraResult::Ok);
-    EXPECT_EQ(setGuidePort(env.ws(), kGuideWest), CameraResult::Ok);
+    EXPECT_EQ(writeBoxSerial(env.ws(), env.ws().camera, 1, "#:Me#"), CameraResult::Ok);
+    EXPECT_EQ(setGuidePort(env.ws(), env.ws().camera, kGuideWest), CameraResult::Ok);
     u->replies = {{'1'}};
     std::string reply;
-    EXPECT_EQ(readBoxSerial(env.ws(), 0, 1, reply), CameraResult::Ok);
+    EXPECT_EQ(readBoxSerial(env.ws(), env.ws().camera, 0, 1, reply), CameraResult::Ok);
     EXPECT_EQ(reply, "1");
-    EXPECT_EQ(writeBoxSerial(env.ws(), 0, std::string(57, 'x')), CameraResult::TextTooLong);
+    EXPECT_EQ(writeBoxSerial(env.ws(), env.ws().camera, 0, std::string(57, 'x')), CameraResult::TextTooLong);
     ASSERT_EQ(u->writes().size(), 3u);
     EXPECT_EQ(u->writes()[0]->bytes, (std::vector<std::uint8_t>{0x40, 10, 0, 0, 1, 0, 5, 0, '#', ':', 'M', 'e', '#'}));
     EXPECT_EQ(u->writes()[1]->bytes, (std::vector<std::uint8_t>{0x40, 9, 1, 0, 0, 0, 0, 0}));
@@ -218,11 +238,11 @@ TEST(CameraLink, ExitClosesTheLink) {
     auto usb = std::make_unique<ScriptedUsbBackend>();
     ScriptedUsbBackend& u = *usb;
     u.members = {present("a#vid_0547&pid_0537")};
-    setUsbBackend(env.ws(), std::move(usb));
-    openCameraLink(env.ws(), false);
-    closeCameraLink(env.ws());
+    setUsbBackend(env.ws().camera, std::move(usb));
+    openCameraLink(env.ws(), env.ws().camera, false);
+    closeCameraLink(env.ws().camera);
     EXPECT_EQ(u.closed, (std::set<UsbHandle>{100}));
-    EXPECT_FALSE(cameraSystem(env.ws()).link.deviceHandle);
+    EXPECT_FALSE(env.ws().camera.link.deviceHandle);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <cmath>
 #include <csignal>
 
-#include "core/display_pipeline.h"
+#include "core/background_level.h"
+#include "core/display_stretch.h"
+#include "files/display_bitmap.h"
+#include "processing/mirror.h"
 #include "core/exposure_time.h"
 #include "support/test_platform.h"
 
@@ -88,8 +91,17 @@ TEST(DisplayBitmap, FocusFrameIsStretchedWithTheFixedStrength) {
     EXPECT_EQ(static_cast<unsigned char>(f[lastRow]), t[30]);
     EXPECT_EQ(static_cast<unsigned char>(f[lastRow + 1]), 255);
     EXPECT_EQ(static_cast<unsigned char>(f[lastRow + 2]), t[0]);
-    // A focus frame carries the gamma colour table.
-    EXPECT_EQ(static_cast<unsigned char>(f[54 + 4 * 255]), gammaTable(0)[255]);
+    // The colour table follows auto contrast and the display stretch alone: a
+    // focus frame with both off carries the plain grey ramp, with either on the gamma table.
+    EXPECT_EQ(static_cast<unsigned char>(f[54 + 4 * 255]), 255);
+    EXPECT_EQ(static_cast<unsigned char>(f[54 + 4 * 100]), 100);
+    for (bool* on : {&ws.display.autoContrast, &ws.display.displayStretch}) {
+        *on = true;
+        ASSERT_EQ(refreshDisplayFiles(ws), BitmapResult::Ok);
+        f = readFile(env.root() / "autosave" / "vesperincf.bmp");
+        EXPECT_EQ(static_cast<unsigned char>(f[54 + 4 * 255]), gammaTable(0)[255]);
+        *on = false;
+    }
 }
 
 TEST(DisplayBitmap, AllZeroFrameKeepsMinimumAt255) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/paths.h"
-#include "core/workspace.h"
+#include "workspace/workspace.h"
 #include "support/test_platform.h"
 
 namespace vesperin {

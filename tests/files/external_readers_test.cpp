@@ -3,7 +3,6 @@
 
 #include <sstream>
 
-#include "core/display_pipeline.h"
 #include "files/fits_file.h"
 #include "files/grey_bitmap.h"
 #include "files/raw_file.h"

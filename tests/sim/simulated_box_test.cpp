@@ -34,14 +34,11 @@ protected:
     void start(const SimulatorConfig& config = stillNight()) {
         auto b = std::make_unique<SimulatedBox>(config, env.clock);
         box = b.get();
-        setUsbBackend(env.ws(), std::move(b));
-        ASSERT_EQ(openCameraLink(env.ws(), true), CameraOpenResult::Open);
+        setUsbBackend(env.ws().camera, std::move(b));
+        ASSERT_EQ(openCameraLink(env.ws(), env.ws().camera, true), CameraOpenResult::Open);
     }
     MainExposureOutcome expose(ReadoutMode mode, char unit, int count) {
-        env.ws().image.readoutMode = mode;
-        env.ws().settings.exposureUnit = unit;
-        env.ws().settings.exposureCount = static_cast<std::int16_t>(count);
-        return mainCameraExposure(env.ws());
+        return mainCameraExposure(env.ws(), env.ws().camera, {{unit, count}, mode, false});
     }
     int at(int x, int y) { return env.ws().images.rawFrameBuffer[static_cast<std::size_t>(y * kFullWidth + x)]; }
     // The light-weighted centre of the pixels above the bias within r of (x, y), full geometry.
@@ -74,7 +71,7 @@ TEST_F(SimulatedCamera, ThirtySecondsPassOnTheVirtualClockAtOnce) {
     const sim::HardCases& h = box->starField().hardCases();
     EXPECT_GT(at(static_cast<int>(h.whiteX), static_cast<int>(h.whiteY)), 20000);
     EXPECT_LT(std::abs(out.peak - 65535), 1);  // the saturated star
-    EXPECT_NEAR(cameraSystem(env.ws()).state.star.background, 1536, 300);
+    EXPECT_NEAR(env.ws().camera.state.star.background, 1536, 300);
 }
 
 TEST_F(SimulatedCamera, AOneSecondGuidePulseMovesTheStarByTheGuideRate) {
@@ -90,9 +87,9 @@ TEST_F(SimulatedCamera, AOneSecondGuidePulseMovesTheStarByTheGuideRate) {
     // pulse first takes up the 1.5 pixels of play in the Dec gears.
     for (Pulse p : {Pulse{kGuideEast, 5.0, 0}, Pulse{kGuideWest, -5.0, 0}, Pulse{kGuideEast | kGuideWest, 0, 0},
                     Pulse{kGuideNorth, 0, 5.0}, Pulse{kGuideSouth, 0, -3.5}, Pulse{kGuideSouth, 0, -5.0}}) {
-        setGuidePort(env.ws(), p.bits);
+        setGuidePort(env.ws(), env.ws().camera, p.bits);
         env.clock.sleepMs(1000);
-        setGuidePort(env.ws(), 0);
+        setGuidePort(env.ws(), env.ws().camera, 0);
         expose(ReadoutMode::HighResProgressive, 'h', 20);
         sim::Vec2 after = centroid(h.whiteX + (before.x - h.whiteX) + p.dx, before.y + p.dy);
         EXPECT_NEAR(after.x - before.x, p.dx, 0.15) << int(p.bits);
@@ -104,14 +101,11 @@ TEST_F(SimulatedCamera, AOneSecondGuidePulseMovesTheStarByTheGuideRate) {
 
 TEST_F(SimulatedCamera, BothFieldsTogetherHoldTwiceTheCharge) {
     start();
-    CameraSystem& cs = cameraSystem(env.ws());
-    cs.state.exposureTimeMs = 5000;  // read at once: the host times
+    CameraSystem& cs = env.ws().camera;
     auto meanSignal = [&](std::uint8_t selector) {
-        clearCamera(env.ws(), kClearFull, kMainCamera);
+        clearCamera(env.ws(), env.ws().camera, kClearFull, kMainCamera);
         env.clock.sleepMs(10000);
-        cs.state.fieldSelector = selector;
-        cs.state.oddLineFlag = false;
-        EXPECT_EQ(readField(env.ws()), CameraResult::Ok);
+        EXPECT_EQ(readField(env.ws(), cs, FieldRead{selector, false}, 5000), CameraResult::Ok);  // read at once: the host times
         double sum = 0;
         for (int y = 0; y < kFullHeight; y += 2)
             for (int x = 0; x < kFullWidth; ++x) sum += at(x, y) - box->config().mainSensor.bias;
@@ -163,13 +157,11 @@ TEST_F(SimulatedCamera, TheSameSeedGivesTheSameFrames) {
         testing::TestEnv e;
         SimulatorConfig c;
         c.seed = seed;
-        setUsbBackend(e.ws(), std::make_unique<SimulatedBox>(c, e.clock));
-        openCameraLink(e.ws(), true);
-        e.ws().image.readoutMode = ReadoutMode::Binned2x1;
-        e.ws().settings.exposureUnit = 's';
-        e.ws().settings.exposureCount = 2;
-        mainCameraExposure(e.ws());
-        mainCameraExposure(e.ws());
+        setUsbBackend(e.ws().camera, std::make_unique<SimulatedBox>(c, e.clock));
+        openCameraLink(e.ws(), e.ws().camera, true);
+        const ExposureRequest request{{'s', 2}, ReadoutMode::Binned2x1, false};
+        mainCameraExposure(e.ws(), e.ws().camera, request);
+        mainCameraExposure(e.ws(), e.ws().camera, request);
         return Plane16(e.ws().images.rawFrameBuffer.begin(), e.ws().images.rawFrameBuffer.begin() + kFullPixels);
     };
     EXPECT_EQ(frame(7), frame(7));
@@ -179,14 +171,12 @@ TEST_F(SimulatedCamera, TheSameSeedGivesTheSameFrames) {
 TEST_F(SimulatedCamera, FocusFrameAtAnyOriginAndTheGuiderHead) {
     start();
     const sim::HardCases& h = box->starField().hardCases();
-    CameraSystem& cs = cameraSystem(env.ws());
+    CameraSystem& cs = env.ws().camera;
     // A focus frame around the white star: its field line is half its frame line.
     cs.state.focusFrameX = static_cast<int>(h.whiteX) - 64;
     cs.state.focusFrameY = static_cast<int>(h.whiteY) / 2 - 64 + 10;
     cs.state.fieldSelector = kFieldBoth;
-    env.ws().settings.exposureUnit = 'h';
-    env.ws().settings.exposureCount = 30;
-    EXPECT_EQ(focusExposure(env.ws()), CameraResult::Ok);
+    EXPECT_EQ(focusExposure(env.ws(), cs, {'h', 30}), CameraResult::Ok);
     int peak = 0, px = 0, py = 0;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
@@ -195,9 +185,7 @@ TEST_F(SimulatedCamera, FocusFrameAtAnyOriginAndTheGuiderHead) {
     EXPECT_NEAR(px, 64, 2);
     EXPECT_NEAR(py, 54, 2);
     // The guider sees the same sky at its own scale and angle, in 8 bits.
-    cs.state.guiderUnit = 's';
-    cs.state.guiderCount = 2;
-    EXPECT_EQ(guiderExposure(env.ws()), CameraResult::Ok);
+    EXPECT_EQ(guiderExposure(env.ws(), cs, {'s', 2}), CameraResult::Ok);
     sim::Vec2 g = box->guiderPosition({sim::skyXOfFrame(h.saturatedX), sim::skyYOfFrame(h.saturatedY)});
     ASSERT_TRUE(g.x > 5 && g.x < kGuiderWidth - 5 && g.y > 5 && g.y < kGuiderHeight - 5);
     const Plane16& guider = env.ws().images.guideFrameBuffers[0];
@@ -221,19 +209,19 @@ TEST_F(SimulatedCamera, SerialPortsUnknownCommandsAndEmptyReads) {
     start();
     std::string heard;
     box->setSerialPeer(1, [&](std::string_view b) { heard += b; });
-    writeBoxSerial(env.ws(), 1, "#:Mn#");
+    writeBoxSerial(env.ws(), env.ws().camera, 1, "#:Mn#");
     EXPECT_EQ(box->serialWritten(1), "#:Mn#");
     EXPECT_EQ(heard, "#:Mn#");
     std::string reply;
-    EXPECT_EQ(readBoxSerial(env.ws(), 0, 4, reply), CameraResult::Ok);
+    EXPECT_EQ(readBoxSerial(env.ws(), env.ws().camera, 0, 4, reply), CameraResult::Ok);
     EXPECT_EQ(reply, "");  // nothing queued: nothing comes back
     box->queueSerialInput(0, "1#");
-    readBoxSerial(env.ws(), 0, 1, reply);
+    readBoxSerial(env.ws(), env.ws().camera, 0, 1, reply);
     EXPECT_EQ(reply, "1");
-    readBoxSerial(env.ws(), 0, 33, reply);
+    readBoxSerial(env.ws(), env.ws().camera, 0, 33, reply);
     EXPECT_EQ(reply, "#");
 
-    CameraSystem& cs = cameraSystem(env.ws());
+    CameraSystem& cs = env.ws().camera;
     cs.link.commandBlock.fill(0);
     cs.link.commandBlock[0] = 0x40;
     cs.link.commandBlock[1] = 42;

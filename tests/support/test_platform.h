@@ -9,7 +9,7 @@
 
 #include "core/paths.h"
 #include "core/system_platform.h"
-#include "core/workspace.h"
+#include "workspace/workspace.h"
 
 namespace vesperin::testing {
 

@@ -10,6 +10,7 @@
 
 #include "files/hot_pixel_dialog_model.h"
 #include "files/ui/file_commands.h"
+#include "ui/command_ids.h"
 #include "files/ui/fits_details_dialog.h"
 #include "files/ui/hot_pixel_dialog.h"
 #include "support/test_platform.h"
@@ -27,9 +28,11 @@ public:
     void refreshDisplay() override { ++refreshes; }
     void sendCommand(int) override {}
     void setBusy(bool) override {}
-    void setPickHandler(ClickHandler) override {}
+    void setPickHandler(PickMode, ClickHandler) override {}
     void setGuideCross(bool, int, int) override {}
-    bool simulator() const override { return false; }
+    bool fitToWindow() const override { return false; }
+    void addImageListener(ImageListener) override {}
+    void imageChanged(ImageChange) override {}
     void addExitHook(std::function<void()>) override {}
     int refreshes = 0;
 
@@ -112,18 +115,19 @@ private slots:
         env.makeAutosaveFolder();
         FakeApp app(env.ws());
         CommandMap commands;
-        auto files = registerFileCommands(commands, app, nullptr);
+        registerFileCommands(commands, app);
+        FilesState* files = &env.ws().files;
         for (int id : {24332, 32102, 24333, 24334, 24335, 24336, 24337, 516, 123, 32101, 32110}) QVERIFY(commands.has(id));
 
-        commands.dispatch(kCmdApplyHotPixelMap);
+        commands.dispatch(cmd::kApplyHotPixelMap);
         QCOMPARE(env.messenger.boxes.back().text, std::string("Sorry, you haven't loaded a hot pixel map"));
         QCOMPARE(app.refreshes, 0);
         files->hotPixels.mapLoaded = true;
-        commands.dispatch(kCmdApplyHotPixelMap);
+        commands.dispatch(cmd::kApplyHotPixelMap);
         QCOMPARE(app.refreshes, 1);
 
         env.ws().settings.lastAutosaveNumber = 4;
-        commands.dispatch(kCmdQuickSaveFits);
+        commands.dispatch(cmd::kQuickSaveFits);
         QVERIFY(std::filesystem::exists(env.root() / "autosave" / "IMG5.FIT"));
         QCOMPARE(env.ws().settings.lastAutosaveNumber, std::int16_t(5));
         QCOMPARE(env.clock.now(), std::uint64_t(50));

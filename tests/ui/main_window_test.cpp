@@ -13,8 +13,7 @@
 
 #include "camera/camera_system.h"
 #include "camera/exposure_routines.h"
-#include "camera/usb_factory.h"
-#include "core/display_pipeline.h"
+#include "workspace/devices.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
 #include "ui/menu_table.h"
@@ -33,7 +32,7 @@ class MainWindowTest : public QObject {
 private slots:
     void init() {
         env = std::make_unique<testing::TestEnv>();
-        frame = startMainWindow(env->ws(), {});
+        frame = startMainWindow(env->ws());
     }
     void cleanup() {
         frame.reset();
@@ -139,7 +138,7 @@ private slots:
         // Copy is greyed until a display bitmap exists.
         testing::TestEnv other;
         other.makeAutosaveFolder();
-        MainFrame fresh(other.ws(), {});
+        MainFrame fresh(other.ws());
         QVERIFY(!fresh.action(24323)->isEnabled());
     }
 
@@ -168,6 +167,22 @@ private slots:
         QCOMPARE(QColor(inside.pixel(inside.width() - 2, 10)), QColor(192, 192, 192));
         QCOMPARE(frame->view()->horizontalScrollBar()->maximum(), 0);
         QCOMPARE(frame->view()->verticalScrollBar()->maximum(), 0);
+    }
+
+    void guideCrossFollowsTheScrolledImage() {
+        std::fill_n(env->ws().images.rawFrameBuffer.begin(), kFullPixels, 65535);  // a white image
+        frame->resize(500, 400);
+        frame->refreshDisplay();
+        QApplication::processEvents();
+        TZAVUZOZUDWindow* view = frame->view();
+        view->horizontalScrollBar()->setValue(100);
+        view->verticalScrollBar()->setValue(80);
+        frame->setGuideCross(true, 200, 150);
+        QImage inside = view->viewport()->grab().toImage();
+        // The cross's arms cross at the star's place in the image, scrolled with it.
+        QCOMPARE(qGray(inside.pixel(100 + 10, 70)), 0);
+        QCOMPARE(qGray(inside.pixel(100, 70 + 10)), 0);
+        QCOMPARE(qGray(inside.pixel(200 + 10, 150)), 255);
     }
 
     void showValuesRefusesFitToWindowAndShowsPixels() {
@@ -268,13 +283,9 @@ private slots:
 
     void simulatedFrameInTheMainWindow() {
         Workspace& ws = env->ws();
-        setUsbBackend(ws, makeUsbBackend(true, sim::SimulatorConfig{}, env->clock));
-        QVERIFY(openCameraLink(ws, true) == CameraOpenResult::Open);
-        ws.settings.exposureUnit = 's';
-        ws.settings.exposureCount = 5;
-        ws.image.readoutMode = ReadoutMode::HighResProgressive;
-        setGeometry(ws);
-        QVERIFY(mainCameraExposure(ws).ok());
+        installDevices(ws, DeviceOptions{true, {}});
+        QVERIFY(openCameraLink(ws, ws.camera, true) == CameraOpenResult::Open);
+        QVERIFY(mainCameraExposure(ws, ws.camera, {{'s', 5}, ReadoutMode::HighResProgressive, false}).ok());
         frame->refreshDisplay();
         frame->view()->viewport()->grab();  // the paint leaves the background level behind
         QVERIFY(ws.display.displayBlackLevel > 2);

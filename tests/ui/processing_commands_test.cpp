@@ -55,7 +55,7 @@ class ProcessingCommandsTest : public QObject {
 
     std::unique_ptr<testing::TestEnv> env;
     std::unique_ptr<MainFrame> frame;
-    std::shared_ptr<GuideStarState> stars;
+    GuideStarState* stars = nullptr;
 
     Plane16& raw() { return env->ws().images.rawFrameBuffer; }
     std::uint16_t& px(int x, int y) { return raw()[static_cast<std::size_t>(x + 752 * y)]; }
@@ -77,9 +77,8 @@ class ProcessingCommandsTest : public QObject {
 private slots:
     void init() {
         env = std::make_unique<testing::TestEnv>();
-        frame = startMainWindow(env->ws(), {});
-        registerProcessingCommands(frame->commands(), *frame);
-        stars = registerGuidingCommands(frame->commands(), *frame, nullptr);
+        frame = startMainWindow(env->ws());
+        stars = &env->ws().guideStar;
     }
     void cleanup() {
         frame.reset();
@@ -232,10 +231,12 @@ private slots:
         QCOMPARE(byId<QLineEdit>(d, 104)->text(), QString("100"));
         byId<QPushButton>(d, 1)->click();  // no merge image yet: nothing happens
         QVERIFY(frame->findChild<TMergeDialog*>());
-        // File/Open of the merge image: a new image under a new name.
+        // File/Open of the merge image: the new image, and the notification Open sends.
         const Plane16 base = raw();
         for (std::size_t i = 0; i < 436160; ++i) raw()[i] = 1000;
         env->ws().image.imageName = "second";
+        frame->imageChanged(ImageChange::Opened);
+        QVERIFY(byId<QRadioButton>(d, 102)->isChecked());
         frame->view()->onLeftRelease(104, 118);
         QVERIFY(byId<QRadioButton>(d, 102)->isChecked());
         QCOMPARE(byId<QLineEdit>(d, 105)->text(), QString("104"));
@@ -243,6 +244,27 @@ private slots:
         byId<QPushButton>(d, 1)->click();
         QTRY_COMPARE(frame->findChildren<TMergeDialog*>().size(), 0);
         QCOMPARE(int(px(300, 300)), (base[static_cast<std::size_t>(300 + 752 * 300)] + 1000) / 2);
+    }
+
+    void aClickGoesToThePickingModeThatIsOn() {
+        starField();
+        env->ws().settings.starMaskRadius = 8;
+        frame->sendCommand(111);
+        TMergeDialog* d = frame->findChild<TMergeDialog*>();
+        QVERIFY(d);
+        // Guide-star picking on while merging: the click picks the star, the merge mark stays.
+        frame->sendCommand(16);
+        const int sx = 40 + (39 * 173) % 670, sy = 40 + (39 * 97) % 500;
+        frame->view()->onLeftRelease(sx, sy);
+        QVERIFY(std::abs(stars->guideStarX - sx) <= 1);
+        QCOMPARE(byId<QLineEdit>(d, 104)->text(), QString("0"));
+        // Picking off again: clicks are the merge dialog's once more.
+        frame->sendCommand(16);
+        frame->view()->onLeftRelease(100, 120);
+        QCOMPARE(byId<QLineEdit>(d, 104)->text(), QString("100"));
+        byId<QPushButton>(d, 2)->click();  // Cancel: merge clicks end too
+        frame->view()->onLeftRelease(200, 220);
+        QCOMPARE(env->ws().guideStar.guideStarX, stars->guideStarX);
     }
 
     void pickGuideStarAndFocusCentre() {
@@ -263,11 +285,11 @@ private slots:
         QVERIFY(!stars->pickingGuideStar);
         frame->sendCommand(19);
         frame->view()->onLeftRelease(700, 600);
-        QCOMPARE(stars->focusColumn, 686);
-        QCOMPARE(stars->focusRow, 226);
+        QCOMPARE(env->ws().camera.state.focusFrameX, 686);
+        QCOMPARE(env->ws().camera.state.focusFrameY, 226);
         QCOMPARE(env->messenger.boxes.back().text, std::string("x position =   750\ny position =   580"));
         frame->sendCommand(20);
-        QCOMPARE(stars->focusColumn, 312);
+        QCOMPARE(env->ws().camera.state.focusFrameX, 312);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include "core/messages.h"
 #include "core/settings_file.h"
+#include "ui/command_ids.h"
 #include "files/fits_commands.h"
 #include "files/hot_pixel_dialog_model.h"
 #include "files/hot_pixels.h"
@@ -23,8 +24,8 @@ namespace {
 
 struct Session {
     AppContext& app;
-    std::shared_ptr<FilesState> files;
     QString currentDirectory = QDir::currentPath();
+    FilesState& files() { return app.workspace().files; }
 };
 
 QStringList nameFilters(const std::string& filter) {
@@ -52,88 +53,85 @@ std::filesystem::path runFileDialog(Session& s, const FileDialogSpec& request, b
 
 void open(Session& s) {
     Workspace& ws = s.app.workspace();
-    const std::filesystem::path path = runFileDialog(s, openDialogSpec(*s.files), false);
+    const std::filesystem::path path = runFileDialog(s, openDialogSpec(s.files()), false);
     if (path.empty()) return;
-    s.files->rememberedKind = rememberedKindFor("", path.filename().string());
-    if (s.files->mergeActive) {
+    s.files().rememberedKind = rememberedKindFor("", path.filename().string());
+    if (s.files().mergeActive) {
         // The image so far goes to the merge dialog's second buffer first (its colour planes too).
         copyFrame(ws.images.rawFrameBuffer, ws.images.filterScratchBuffer);
         if (ws.image.colourImage)
             for (std::size_t p = 0; p < 3; ++p) ws.images.colourFilterUndoPlanes[p] = ws.images.colourPlanes[p];
     }
     s.app.setBusy(true);
-    loadImageFile(ws, *s.files, path, ws.images.rawFrameBuffer);
+    const LoadOutcome loaded = loadImageFile(ws, s.files(), path, ws.images.rawFrameBuffer);
     s.app.refreshDisplay();
     takeUndoCopy(ws);
     s.app.setBusy(false);
+    if (loaded.status == LoadStatus::Image) s.app.imageChanged(ImageChange::Opened);
 }
 
 bool fitsDetails(Session& s) {
     Workspace& ws = s.app.workspace();
-    FitsDetailsModel model(ws, s.files->fits);
+    FitsDetailsModel model(ws, s.files().fits);
     TFITSDialog dialog(model, s.app.window());
     if (dialog.exec() != QDialog::Accepted) return false;
-    model.apply(ws, s.files->fits);
+    model.apply(ws, s.files().fits);
     return true;
 }
 
 void save(Session& s, SaveMode mode) {
     Workspace& ws = s.app.workspace();
-    const std::filesystem::path path = runFileDialog(s, saveDialogSpec(mode, *s.files), true);
+    const std::filesystem::path path = runFileDialog(s, saveDialogSpec(mode, s.files()), true);
     if (path.empty()) return;
     s.app.setBusy(true);
-    saveImageFile(ws, *s.files, mode, path);
+    saveImageFile(ws, s.files(), mode, path);
     s.app.setBusy(false);
     s.app.refreshDisplay();  // the window title shows the new name
 }
 
 void quickSave(Session& s) {
     Workspace& ws = s.app.workspace();
-    QuickSaveWindow window(QString::fromStdString(quickSaveMessage(ws, *s.files)), s.app.window());
+    QuickSaveWindow window(QString::fromStdString(quickSaveMessage(ws, s.files())), s.app.window());
     window.show();
     QApplication::processEvents();
-    quickSaveFits(ws, *s.files);
+    quickSaveFits(ws, s.files());
     ws.platform.clock.sleepMs(50);
     window.close();
 }
 
 void createHotPixelMap(Session& s) {
     Workspace& ws = s.app.workspace();
-    HotPixelDialogModel model(ws, s.files->hotPixels);
+    HotPixelDialogModel model(ws, s.files().hotPixels);
     THPMDialog dialog(model, s.app.window());
     if (dialog.exec() == QDialog::Accepted) model.save();
 }
 
 }  // namespace
 
-std::shared_ptr<FilesState> registerFileCommands(CommandMap& commands, AppContext& app,
-                                                 std::shared_ptr<FilesState> state) {
-    auto s = std::make_shared<Session>(Session{app, state ? state : std::make_shared<FilesState>()});
-    commands.set(kCmdOpen, [s] { open(*s); });
-    commands.set(kCmdLoadHotPixelMap, [s] { open(*s); });
-    commands.set(kCmdSave, [s] { save(*s, SaveMode::Raw); });
-    commands.set(kCmdSaveTiff, [s] { save(*s, SaveMode::Tiff); });
-    commands.set(kCmdSaveFlat, [s] { save(*s, SaveMode::Flat); });
-    commands.set(kCmdSaveFits, [s] {
-        fillEmptyDate(s->files->fits, std::time(nullptr));
+void registerFileCommands(CommandMap& commands, AppContext& app) {
+    auto s = std::make_shared<Session>(Session{app});
+    commands.set(cmd::kOpen, [s] { open(*s); });
+    commands.set(cmd::kLoadHotPixelMap, [s] { open(*s); });
+    commands.set(cmd::kSave, [s] { save(*s, SaveMode::Raw); });
+    commands.set(cmd::kSaveTiff, [s] { save(*s, SaveMode::Tiff); });
+    commands.set(cmd::kSaveFlat, [s] { save(*s, SaveMode::Flat); });
+    commands.set(cmd::kSaveFits, [s] {
+        fillEmptyDate(s->files().fits, std::time(nullptr));
         if (fitsDetails(*s)) save(*s, SaveMode::Fits);
     });
-    commands.set(kCmdQuickSaveFits, [s] { quickSave(*s); });
-    commands.set(kCmdAutoSaveFitsText, [s] {
+    commands.set(cmd::kQuickSaveFits, [s] { quickSave(*s); });
+    commands.set(cmd::kAutosaveFitsText, [s] {
         Workspace& ws = s->app.workspace();
-        if (loadSettings(ws.settings, ws.platform) != SettingsResult::Ok) showMessage(ws.platform.messenger, 27);
+        if (loadSettings(ws.settings, ws.platform) != SettingsResult::Ok) showMessage(ws.platform.messenger, msg::kFitsTextNotLoaded);
         if (fitsDetails(*s) && saveSettings(ws.settings, ws.platform) != SettingsResult::Ok)
-            showMessage(ws.platform.messenger, 28);
+            showMessage(ws.platform.messenger, msg::kFitsTextNotSaved);
     });
-    commands.set(kCmdFitsDetails, [s] { fitsDetails(*s); });
-    commands.set(kCmdCreateHotPixelMap, [s] { createHotPixelMap(*s); });
-    commands.set(kCmdApplyHotPixelMap, [s] {
-        if (applyHotPixelMap(s->app.workspace(), s->files->hotPixels) == HotPixelApplyResult::Applied)
+    commands.set(cmd::kFitsDetails, [s] { fitsDetails(*s); });
+    commands.set(cmd::kCreateHotPixelMap, [s] { createHotPixelMap(*s); });
+    commands.set(cmd::kApplyHotPixelMap, [s] {
+        if (applyHotPixelMap(s->app.workspace(), s->files().hotPixels) == HotPixelApplyResult::Applied)
             s->app.refreshDisplay();
     });
-    return s->files;
 }
-
-void registerFileCommands(CommandMap& commands, AppContext& app) { registerFileCommands(commands, app, nullptr); }
 
 }  // namespace vesperin::ui

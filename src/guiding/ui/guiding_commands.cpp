@@ -4,63 +4,52 @@
 #include <QWidget>
 
 #include "guiding/star_pick.h"
+#include "ui/command_ids.h"
 
 namespace vesperin::ui {
 
 namespace {
 
-struct Session {
-    AppContext& app;
-    std::shared_ptr<GuideStarState> state;
-};
+void installPickHandler(AppContext& app);
 
-void installPickHandler(const std::shared_ptr<Session>& s);
-
-void click(const std::shared_ptr<Session>& s, int x, int y) {
-    Workspace& ws = s->app.workspace();
-    GuideStarState& state = *s->state;
-    const PickResult r = pickInMainWindow(ws, state, x, y);
+void click(AppContext& app, int x, int y) {
+    Workspace& ws = app.workspace();
+    GuideStarState& state = ws.guideStar;
+    const PickResult r = pickInMainWindow(ws, state, ws.camera.state, x, y);
     if (r.outcome == PickOutcome::Picked) {
         // The cursor follows the star through the centring passes.
         if (r.cursorDx || r.cursorDy) QCursor::setPos(QCursor::pos() + QPoint(r.cursorDx, r.cursorDy));
         state.markerDrawn = true;
         state.markerRadius = ws.settings.starMaskRadius;
-        s->app.setGuideCross(true, state.guideStarX, state.guideStarY);
-        s->app.window()->update();
+        app.setGuideCross(true, state.guideStarX, state.guideStarY);
+        app.window()->update();
     }
-    if (r.outcome == PickOutcome::FocusSet) installPickHandler(s);  // one click only
+    if (r.outcome == PickOutcome::FocusSet) installPickHandler(app);  // one click only
 }
 
-// Clicks go to picking while guide-star or focus-centre picking is on.
-void installPickHandler(const std::shared_ptr<Session>& s) {
-    if (!s->state->pickingGuideStar && !s->state->pickingFocusCentre) {
-        s->app.setPickHandler(nullptr);
+// Clicks go to star picking while guide-star or focus-centre picking is on.
+void installPickHandler(AppContext& app) {
+    const GuideStarState& state = app.workspace().guideStar;
+    if (!state.pickingGuideStar && !state.pickingFocusCentre) {
+        app.setPickHandler(PickMode::Star, nullptr);
         return;
     }
-    std::weak_ptr<Session> weak = s;
-    s->app.setPickHandler([weak](int x, int y) {
-        if (auto sp = weak.lock()) click(sp, x, y);
-    });
+    app.setPickHandler(PickMode::Star, [&app](int x, int y) { click(app, x, y); });
 }
 
 }  // namespace
 
-void registerGuidingCommands(CommandMap& commands, AppContext& app) { registerGuidingCommands(commands, app, nullptr); }
-
-std::shared_ptr<GuideStarState> registerGuidingCommands(CommandMap& c, AppContext& app,
-                                                        std::shared_ptr<GuideStarState> state) {
-    auto s = std::make_shared<Session>(Session{app, state ? state : std::make_shared<GuideStarState>()});
-    c.set(16, [s] {
-        toggleGuideStarPicking(s->app.workspace(), *s->state);
-        installPickHandler(s);
+void registerGuidingCommands(CommandMap& c, AppContext& app) {
+    c.set(cmd::kPickGuideStar, [&app] {
+        toggleGuideStarPicking(app.workspace(), app.workspace().guideStar);
+        installPickHandler(app);
     });
-    c.setTicker(16, [s] { return s->state->pickingGuideStar; });
-    c.set(19, [s] {
-        startFocusCentrePicking(*s->state);
-        installPickHandler(s);
+    c.setTicker(cmd::kPickGuideStar, [&app] { return app.workspace().guideStar.pickingGuideStar; });
+    c.set(cmd::kFocusFrameCentre, [&app] {
+        startFocusCentrePicking(app.workspace().guideStar);
+        installPickHandler(app);
     });
-    c.set(20, [s] { defaultFocusFrameCentre(*s->state); });
-    return s->state;
+    c.set(cmd::kDefaultFocusFrameCentre, [&app] { defaultFocusFrameCentre(app.workspace().camera.state); });
 }
 
 }  // namespace vesperin::ui

@@ -3,7 +3,7 @@
 
 #include <QDialog>
 
-#include "core/workspace.h"
+#include "workspace/workspace.h"
 #include "processing/histogram.h"
 
 namespace vesperin::ui {

@@ -8,7 +8,7 @@
 
 #include "core/messages.h"
 #include "files/image_save.h"
-#include "guiding/guide_star_state.h"
+#include "stars/centroid_state.h"
 #include "processing/colour_overload.h"
 #include "processing/contrast_stretch.h"
 #include "processing/convolution.h"
@@ -30,7 +30,7 @@
 #include "processing/ui/max_dialog.h"
 #include "processing/ui/merge_dialog.h"
 #include "processing/ui/stretch_dialogs.h"
-#include "ui/image_view.h"
+#include "ui/command_ids.h"
 
 namespace vesperin::ui {
 
@@ -38,23 +38,19 @@ namespace {
 
 // What the processing commands keep between commands.
 struct Session {
-    Session(AppContext& a, std::shared_ptr<FilesState> f) : app(a), files(std::move(f)) {}
+    explicit Session(AppContext& a) : app(a) {}
     AppContext& app;
-    std::shared_ptr<FilesState> files;
     VerticalSmoothingState vertical;
     MergeState merge;
-    GuideStarState mergeStars;  // the centroid of "Centre on Star"
+    CentroidState mergeStars;  // the centroid of "Centre on Star"
     QPointer<THistDialog> histogram;
     QPointer<TMaxDialog> maxPalette;
     QPointer<TMergeDialog> mergeDialog;
     bool labelAutoDate = false;  // "Auto Date" stays as the last label left it
     QString directory = QDir::currentPath();
-    // How the merge dialog notices that File/Open brought the merge image.
-    std::string baseName;
-    int baseHistory = 0;
-    std::uint64_t baseHash = 0;
 
     Workspace& ws() { return app.workspace(); }
+    FilesState& files() { return app.workspace().files; }
 };
 
 using SessionPtr = std::shared_ptr<Session>;
@@ -116,7 +112,7 @@ void medianCommand(Session& s) {
 void lowPassColourCommand(Session& s) {
     Workspace& ws = s.ws();
     if (!ws.image.colourImage) {
-        showMessage(ws.platform.messenger, 58);
+        showMessage(ws.platform.messenger, msg::kImageNotColourConverted);
         return;
     }
     runFilter(s, [](Workspace& w) { lowPassColour(w); });
@@ -127,8 +123,7 @@ void secondImageCommand(Session& s, char mode) {
     Workspace& ws = s.ws();
     QStringList filters;
     for (const std::string& f : qtNameFilters(kSecondImageFilter)) filters << QString::fromStdString(f);
-    FilesState scratchFiles;
-    FilesState& files = s.files ? *s.files : scratchFiles;
+    FilesState& files = s.files();
     QString selected = filters.value(files.secondImageFilter - 1);
     const QString name =
         QFileDialog::getOpenFileName(s.app.window(), "Open", s.directory, filters.join(";;"), &selected);
@@ -152,40 +147,22 @@ void secondImageCommand(Session& s, char mode) {
     s.app.setBusy(false);
 }
 
-std::uint64_t frameHash(const Workspace& ws) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (std::size_t i = 0; i < kFullPixels; i += 61) h = (h ^ ws.images.rawFrameBuffer[i]) * 1099511628211ull;
-    return h;
-}
-
-void rememberBase(Session& s) {
-    s.baseName = s.ws().image.imageName;
-    s.baseHistory = s.ws().image.processingHistory.used();
-    s.baseHash = frameHash(s.ws());
-}
-
-// File/Open loads the merge image: a new name, or a new frame whose history
-// was reset rather than extended.
+// File/Open brought an image while the base image is the target: it is the merge image.
 void noticeMergeImage(Session& s) {
-    if (s.merge.target != MergeTarget::BaseImage) return;
-    const Workspace& ws = s.ws();
-    const bool loaded = ws.image.imageName != s.baseName ||
-                        (frameHash(ws) != s.baseHash && ws.image.processingHistory.used() <= s.baseHistory &&
-                         ws.image.processingHistory.used() == 0);
-    if (loaded) s.merge.target = MergeTarget::MergeImage;
+    if (s.merge.mergingMode && s.merge.target == MergeTarget::BaseImage) s.merge.target = MergeTarget::MergeImage;
+    if (s.mergeDialog) s.mergeDialog->repaintDialog();
 }
 
 void endMerging(Session& s) {
-    if (s.files) s.files->mergeActive = false;
-    s.app.setPickHandler(nullptr);
+    s.files().mergeActive = false;
+    s.app.setPickHandler(PickMode::Merge, nullptr);
     if (s.mergeDialog) s.mergeDialog->close();
 }
 
 void mergeCommand(const SessionPtr& sp) {
     Session& s = *sp;
     Workspace& ws = s.ws();
-    auto* view = s.app.window()->findChild<TZAVUZOZUDWindow*>();
-    const MergeStartResult start = startMerge(s.merge, view && view->fitToWindow());
+    const MergeStartResult start = startMerge(s.merge, s.app.fitToWindow());
     if (start != MergeStartResult::Started) {
         showMessage(ws.platform.messenger, mergeStartMessage(start));
         return;
@@ -193,17 +170,14 @@ void mergeCommand(const SessionPtr& sp) {
     // The base image is kept now, in case File/Open is not the one that hands it over.
     prepareMergeImageLoad(ws, s.merge);
     s.merge.target = MergeTarget::BaseImage;
-    if (s.files) s.files->mergeActive = true;
-    rememberBase(s);
+    s.files().mergeActive = true;
     auto* dialog = new TMergeDialog(s.merge, ws.platform.messenger, s.app.window());
     s.mergeDialog = dialog;
     std::weak_ptr<Session> weak = sp;
-    s.app.setPickHandler([weak](int x, int y) {
+    s.app.setPickHandler(PickMode::Merge, [weak](int x, int y) {
         auto sp = weak.lock();
         if (!sp || !sp->merge.mergingMode) return;
-        noticeMergeImage(*sp);
         markMergePosition(sp->ws(), sp->merge, sp->mergeStars, x, y);
-        if (sp->merge.target == MergeTarget::BaseImage) rememberBase(*sp);
         if (sp->mergeDialog) sp->mergeDialog->repaintDialog();
     });
     dialog->onCancel = [weak] {
@@ -216,22 +190,21 @@ void mergeCommand(const SessionPtr& sp) {
         auto sp = weak.lock();
         if (!sp) return;
         Session& s = *sp;
-        noticeMergeImage(s);
         if (s.merge.target != MergeTarget::MergeImage) return;
         s.merge.mergingMode = false;  // closing the dialog now is no Cancel
         endMerging(s);
-        s.app.sendCommand(891);
+        s.app.sendCommand(cmd::kRealizePalette);
         finishMerge(s.ws(), s.merge);
         s.ws().image.displayNeedsRebuild = true;
         s.app.refreshDisplay();
-        s.app.sendCommand(891);
+        s.app.sendCommand(cmd::kRealizePalette);
     };
     dialog->show();
 }
 
 void labelCommand(Session& s) {
     Workspace& ws = s.ws();
-    LabelModel model(s.files ? s.files->fits.dateObs : "", s.files ? s.files->fits.timeObs : "", s.labelAutoDate);
+    LabelModel model(s.files().fits.dateObs, s.files().fits.timeObs, s.labelAutoDate);
     TLabelDialog dialog(model, ws.platform.messenger, s.app.window());
     const int answer = dialog.exec();
     s.labelAutoDate = model.autoDate();
@@ -270,59 +243,60 @@ void maxPaletteCommand(Session& s) {
 
 }  // namespace
 
-void registerProcessingCommands(CommandMap& commands, AppContext& app) { registerProcessingCommands(commands, app, nullptr); }
-
-void registerProcessingCommands(CommandMap& c, AppContext& app, std::shared_ptr<FilesState> files) {
-    auto s = std::make_shared<Session>(app, std::move(files));
-    auto stretch = [s](StretchOutcome (*f)(Workspace&, Progress&)) { return [s, f] { runStretch(*s, f); }; };
-    auto filter = [s](void (*f)(Workspace&)) { return [s, f] { runFilter(*s, f); }; };
+void registerProcessingCommands(CommandMap& c, AppContext& app) {
+    auto s = std::make_shared<Session>(app);
+    app.addImageListener([weak = std::weak_ptr<Session>(s)](ImageChange change) {
+        if (auto sp = weak.lock(); sp && change == ImageChange::Opened) noticeMergeImage(*sp);
+    });
+    auto stretch = [s](StretchOutcome (*f)(CoreWorkspace&, Progress&)) { return [s, f] { runStretch(*s, f); }; };
+    auto filter = [s](void (*f)(CoreWorkspace&)) { return [s, f] { runFilter(*s, f); }; };
 
     // "&Contrast"
-    c.set(1, [s] { normalStretchCommand(*s); });
-    c.set(2, [s] { powerStretchCommand(*s); });
-    c.set(101, stretch(sineStretch));
-    c.set(103, stretch(removeBackground));
-    c.set(118, [s] { nonLinearCommand(*s); });
-    c.set(102, stretch(logStretch));
-    c.set(104, stretch(antiLogStretch));
-    c.set(105, stretch(invertImage));
+    c.set(cmd::kNormalStretch, [s] { normalStretchCommand(*s); });
+    c.set(cmd::kPowerStretch, [s] { powerStretchCommand(*s); });
+    c.set(cmd::kSineStretch, stretch(sineStretch));
+    c.set(cmd::kRemoveBackground, stretch(removeBackground));
+    c.set(cmd::kNonLinearStretch, [s] { nonLinearCommand(*s); });
+    c.set(cmd::kLogStretch, stretch(logStretch));
+    c.set(cmd::kAntiLogStretch, stretch(antiLogStretch));
+    c.set(cmd::kInvert, stretch(invertImage));
 
     // "Filter&s "
-    c.set(106, [s] { unsharpCommand(*s); });
-    c.set(107, filter(highPassLowPower));
-    c.set(108, filter(highPassHighPower));
-    c.set(109, filter(smootherSharper));
-    c.set(3, [s] { medianCommand(*s); });
-    c.set(4, filter(gaussianSmoother));
-    c.set(5, filter(lowPassSmoother));
-    c.set(7, filter(basRelief));
-    c.set(15, filter(gradientRemoval));
-    c.set(22, [s] {
+    c.set(cmd::kUnsharp, [s] { unsharpCommand(*s); });
+    c.set(cmd::kHighPassLowPower, filter(highPassLowPower));
+    c.set(cmd::kHighPassHighPower, filter(highPassHighPower));
+    c.set(cmd::kSmootherSharper, filter(smootherSharper));
+    c.set(cmd::kMedian, [s] { medianCommand(*s); });
+    c.set(cmd::kGaussian, filter(gaussianSmoother));
+    c.set(cmd::kLowPassSmoother, filter(lowPassSmoother));
+    c.set(cmd::kBasRelief, filter(basRelief));
+    c.set(cmd::kGradient, filter(gradientRemoval));
+    c.set(cmd::kVerticalSmoothing, [s] {
         verticalSmoothing(s->ws(), s->vertical);  // no wait cursor for this one
         s->app.refreshDisplay();
     });
-    c.set(128, filter(colourOverloadSmoothing));
-    c.set(129, [s] { lowPassColourCommand(*s); });
+    c.set(cmd::kColourOverload, filter(colourOverloadSmoothing));
+    c.set(cmd::kLowPassColour, [s] { lowPassColourCommand(*s); });
 
     // "&Merge" and Select Dark Frame
-    c.set(173, [s] { secondImageCommand(*s, 's'); });
-    c.set(117, [s] { secondImageCommand(*s, 'f'); });
-    c.set(17, [s] { secondImageCommand(*s, 0); });
-    c.set(111, [s] { mergeCommand(s); });
+    c.set(cmd::kSubtractDark, [s] { secondImageCommand(*s, 's'); });
+    c.set(cmd::kFlatField, [s] { secondImageCommand(*s, 'f'); });
+    c.set(cmd::kSelectDark, [s] { secondImageCommand(*s, 0); });
+    c.set(cmd::kMerge, [s] { mergeCommand(s); });
 
     // Histogram, undo, label, history, max palette stretch
-    c.set(6, [s] { histogramCommand(*s); });
-    c.set(9, [s] {
+    c.set(cmd::kHistogram, [s] { histogramCommand(*s); });
+    c.set(cmd::kUndo, [s] {
         undoLastFilter(s->ws());
         s->app.refreshDisplay();
     });
-    c.set(10, [s] {
+    c.set(cmd::kUndoColour, [s] {
         undoLastColourFilter(s->ws());
         s->app.refreshDisplay();
     });
-    c.set(8, [s] { labelCommand(*s); });
-    c.set(522, [s] { historyCommand(*s); });
-    c.set(21, [s] { maxPaletteCommand(*s); });
+    c.set(cmd::kLabel, [s] { labelCommand(*s); });
+    c.set(cmd::kHistory, [s] { historyCommand(*s); });
+    c.set(cmd::kMaxPaletteStretch, [s] { maxPaletteCommand(*s); });
 }
 
 }  // namespace vesperin::ui

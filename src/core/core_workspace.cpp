@@ -1,21 +1,21 @@
-#include "core/workspace.h"
+#include "core/core_workspace.h"
 
 #include <algorithm>
 
 namespace vesperin {
 
-void setGeometry(Workspace& ws) { ws.geometry = geometryFor(ws.image.readoutMode); }
+void setGeometry(CoreWorkspace& ws) { ws.geometry = geometryFor(ws.image.readoutMode); }
 
 void copyFrame(const Plane16& source, Plane16& destination) {
     std::copy_n(source.begin(), kFullPixels, destination.begin());
 }
 
-void takeUndoCopy(Workspace& ws) {
+void takeUndoCopy(CoreWorkspace& ws) {
     copyFrame(ws.images.rawFrameBuffer, ws.images.undoBuffer);
     ws.image.colourUndoValid = false;
 }
 
-void writeStartupImage(Workspace& ws) {
+void writeStartupImage(CoreWorkspace& ws) {
     auto& im = ws.images;
     for (int y = 0; y < kFullHeight; ++y) {
         auto value = static_cast<std::uint16_t>(112 * y);

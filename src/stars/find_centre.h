@@ -4,8 +4,9 @@
 
 #include <cstdint>
 
-#include "core/workspace.h"
-#include "guiding/guide_star_state.h"
+#include "core/camera_head.h"
+#include "core/core_workspace.h"
+#include "stars/centroid_state.h"
 
 namespace vesperin {
 
@@ -34,14 +35,21 @@ inline constexpr const char* kNothingFoundText = "Sorry, Nothing found to centre
 
 // Main find centre on a frame of the image geometry (128 x 128 in focus or
 // guiding-frame mode). Writes state.mainCentre.
-CentreResult mainFindCentre(Workspace& ws, GuideStarState& state, int x, int y, const std::uint16_t* frame, int r);
+CentreResult mainFindCentre(CoreWorkspace& ws, CentroidState& state, int x, int y, const std::uint16_t* frame, int r);
 // The same on a frame of a given size (the camera dialog's half-size preview).
 // `fractional` asks for tenths as in focus and guiding-frame mode (whole-pixel
 // mode still rounds).
-CentreResult mainFindCentreIn(Workspace& ws, GuideStarState& state, int x, int y, FrameView frame, int r,
+CentreResult mainFindCentreIn(CoreWorkspace& ws, CentroidState& state, int x, int y, FrameView frame, int r,
                               bool fractional = false);
 
 // Guider find centre on a 500 x 290 guider frame. Writes state.guiderCentre.
-CentreResult guiderFindCentre(Workspace& ws, GuideStarState& state, int x, int y, const std::uint16_t* frame, int r);
+CentreResult guiderFindCentre(CoreWorkspace& ws, CentroidState& state, int x, int y, const std::uint16_t* frame, int r);
+
+// Find centre of either head on a frame of that head (the main camera's of
+// any size, the guider's 500 x 290); the centre lands in the head's slot.
+CentreResult findCentreOn(CameraHead head, CoreWorkspace& ws, CentroidState& state, int x, int y, FrameView frame,
+                          int r, bool fractional = false);
+// The last centre measured on a head's frame.
+const StarCentre& centreOf(const CentroidState& state, CameraHead head);
 
 }  // namespace vesperin

@@ -4,9 +4,16 @@
 
 #include <cstdint>
 
-#include "camera/camera_state.h"
 
 namespace vesperin {
+
+struct StarMeasurement {
+    std::uint16_t peak = 0;
+    std::uint16_t peakX = 0;  // column of the peak
+    std::uint16_t peakY = 0;  // line of the peak
+    std::uint16_t background = 0;
+    std::uint16_t width = 0;  // star width in pixels
+};
 
 // Scans lines 12..height-3 and columns 5..width-3 of `image` (stride `width`).
 // A pixel becomes the peak only when it and the pixel above it both exceed the

@@ -1,4 +1,4 @@
-#include "camera/star_measurement.h"
+#include "stars/star_measurement.h"
 
 #include <array>
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/guider_cleanup.h"
-#include "camera/star_measurement.h"
+#include "stars/star_measurement.h"
 #include "core/image_model.h"
 
 namespace vesperin {

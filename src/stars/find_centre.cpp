@@ -1,4 +1,4 @@
-#include "guiding/find_centre.h"
+#include "stars/find_centre.h"
 
 #include <array>
 #include <cmath>
@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kMaxSide = 31;  // the square is at most 31 x 31 (radius 15)
 
-void box(Workspace& ws, const char* caption, const char* text) {
+void box(CoreWorkspace& ws, const char* caption, const char* text) {
     MessageBoxRequest request;
     request.text = text;
     request.caption = caption;
@@ -71,13 +71,13 @@ bool squareInside(int x, int y, int r, int width, int height) {
 
 }  // namespace
 
-CentreResult mainFindCentre(Workspace& ws, GuideStarState& state, int x, int y, const std::uint16_t* frame, int r) {
+CentreResult mainFindCentre(CoreWorkspace& ws, CentroidState& state, int x, int y, const std::uint16_t* frame, int r) {
     const bool small = state.guidingFrameActive || ws.image.focusMode;
     const FrameView view{frame, small ? kFocusSize : ws.geometry.width, small ? kFocusSize : ws.geometry.height};
     return mainFindCentreIn(ws, state, x, y, view, r);
 }
 
-CentreResult mainFindCentreIn(Workspace& ws, GuideStarState& state, int x, int y, FrameView frame, int r,
+CentreResult mainFindCentreIn(CoreWorkspace& ws, CentroidState& state, int x, int y, FrameView frame, int r,
                               bool fractionalAsked) {
     if (!squareInside(x, y, r, frame.width, frame.height)) {
         box(ws, kMainCentreCaption, kOutsideImageText);
@@ -112,7 +112,7 @@ CentreResult mainFindCentreIn(Workspace& ws, GuideStarState& state, int x, int y
     return CentreResult::Measured;
 }
 
-CentreResult guiderFindCentre(Workspace& ws, GuideStarState& state, int x, int y, const std::uint16_t* frame, int r) {
+CentreResult guiderFindCentre(CoreWorkspace& ws, CentroidState& state, int x, int y, const std::uint16_t* frame, int r) {
     const FrameView view{frame, kGuiderWidth, kGuiderHeight};
     if (!squareInside(x, y, r, view.width, view.height)) {
         box(ws, kGuiderCentreCaption, kOutsideImageText);
@@ -134,6 +134,16 @@ CentreResult guiderFindCentre(Workspace& ws, GuideStarState& state, int x, int y
     weightedCentre(s, cx, cy);
     state.guiderCentre = fractionalCentre(s, cx, cy);
     return CentreResult::Measured;
+}
+
+CentreResult findCentreOn(CameraHead head, CoreWorkspace& ws, CentroidState& state, int x, int y, FrameView frame,
+                          int r, bool fractional) {
+    if (head == CameraHead::Guider) return guiderFindCentre(ws, state, x, y, frame.data, r);
+    return mainFindCentreIn(ws, state, x, y, frame, r, fractional);
+}
+
+const StarCentre& centreOf(const CentroidState& state, CameraHead head) {
+    return head == CameraHead::Guider ? state.guiderCentre : state.mainCentre;
 }
 
 }  // namespace vesperin

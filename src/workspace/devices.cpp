@@ -1,0 +1,36 @@
+#include "workspace/devices.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+
+#include "camera/libusb_backend.h"
+#include "sim/simulated_box.h"
+#include "workspace/workspace.h"
+
+namespace vesperin {
+
+bool simulatorRequestedByEnvironment() {
+    const char* v = std::getenv("VESPERIN_SIMULATOR");
+    return v && *v && std::string_view(v) != "0";
+}
+
+bool simulatorRequested(const std::vector<std::string>& arguments) {
+    return std::find(arguments.begin(), arguments.end(), "--simulator") != arguments.end() ||
+           simulatorRequestedByEnvironment();
+}
+
+std::unique_ptr<UsbBackend> makeUsbBackend(const DeviceOptions& options, Clock& clock) {
+    if (options.simulator) return std::make_unique<sim::SimulatedBox>(options.simulation, clock);
+    return std::make_unique<LibusbBackend>();
+}
+
+InstalledDevices installDevices(Workspace& ws, const DeviceOptions& options) {
+    auto backend = makeUsbBackend(options, ws.platform.clock);
+    InstalledDevices installed;
+    if (options.simulator) installed.simulatedBox = static_cast<sim::SimulatedBox*>(backend.get());
+    setUsbBackend(ws.camera, std::move(backend));
+    return installed;
+}
+
+}  // namespace vesperin

@@ -1,0 +1,44 @@
+#pragma once
+// The composition root's one choice of devices: the simulated camera box, sky
+// and mount, or real hardware. The desktop program, the command-line tool and
+// the test fixtures each parse the switch once and install the devices here;
+// nothing else makes a device.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "camera/usb_backend.h"
+#include "core/platform.h"
+#include "sim/simulator_config.h"
+
+namespace vesperin {
+
+namespace sim {
+class SimulatedBox;
+}
+struct Workspace;
+
+// VESPERIN_SIMULATOR set to anything but "" or "0".
+bool simulatorRequestedByEnvironment();
+// "--simulator" among the arguments, or the environment asks for it.
+bool simulatorRequested(const std::vector<std::string>& arguments);
+
+struct DeviceOptions {
+    bool simulator = false;
+    sim::SimulatorConfig simulation;
+};
+
+// What was installed, for the callers that steer the simulated world (a
+// covered telescope for dark frames, fault switches); null with real hardware.
+struct InstalledDevices {
+    sim::SimulatedBox* simulatedBox = nullptr;
+};
+
+// The USB layer the options ask for: the simulated box, or libusb (real hardware).
+std::unique_ptr<UsbBackend> makeUsbBackend(const DeviceOptions& options, Clock& clock);
+
+// Puts the chosen devices behind the workspace's camera link.
+InstalledDevices installDevices(Workspace& ws, const DeviceOptions& options);
+
+}  // namespace vesperin
