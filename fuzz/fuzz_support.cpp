@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace vesperin::fuzz {
 
@@ -22,13 +21,6 @@ FuzzWorld::FuzzWorld() {
 FuzzWorld::~FuzzWorld() {
     std::error_code ec;
     std::filesystem::remove_all(root_, ec);
-}
-
-std::filesystem::path FuzzWorld::put(const std::string& name, const std::uint8_t* data, std::size_t size) {
-    const auto path = root_ / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return path;
 }
 
 FuzzWorld& world() {

@@ -23,8 +23,6 @@ public:
     ~FuzzWorld();
     Workspace& ws() { return *workspace_; }
     const std::filesystem::path& root() const { return root_; }
-    // Writes the bytes as a file under the root; returns its path.
-    std::filesystem::path put(const std::string& name, const std::uint8_t* data, std::size_t size);
 
 private:
     std::filesystem::path root_;

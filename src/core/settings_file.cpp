@@ -212,6 +212,27 @@ SettingsResult saveSettings(SettingsRecord& record, const Platform& platform) {
     return SettingsResult::Ok;
 }
 
+SettingsDecode decodeSettings(SettingsRecord& record, std::span<const std::uint8_t> bytes, const Platform& platform) {
+    bool applyExposure = false;
+    for (const SettingsField& f : settingsFields()) {
+        if (static_cast<std::size_t>(f.offset + f.width) > bytes.size()) {
+            if (f.warnOnShortRead) platform.messenger.show({kNoIniWarning, ""});
+            return SettingsDecode::Failed;
+        }
+        Outcome outcome;
+        if (f.exposureGroup && !applyExposure) {
+            SettingsRecord ignored = record;  // read past, not applied
+            outcome = decodeField(f, bytes.data() + f.offset, ignored, platform);
+        } else {
+            outcome = decodeField(f, bytes.data() + f.offset, record, platform);
+        }
+        if (outcome == Outcome::Rewrite) return SettingsDecode::Rewrite;
+        if (outcome == Outcome::Fail) return SettingsDecode::Failed;
+        if (f.number == 66) applyExposure = record.applyExposureSettings;
+    }
+    return SettingsDecode::Ok;
+}
+
 SettingsResult loadSettings(SettingsRecord& record, const Platform& platform) {
     std::error_code ec;
     fs::path folder = platform.paths.map(kAutosaveFolder);
@@ -219,24 +240,11 @@ SettingsResult loadSettings(SettingsRecord& record, const Platform& platform) {
 
     std::string data;
     readFilePrefix(platform.paths.map(kSettingsFile), kSettingsFileSize, data);  // unreadable: nothing read
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-
-    bool applyExposure = false;
-    for (const SettingsField& f : settingsFields()) {
-        if (static_cast<std::size_t>(f.offset + f.width) > data.size()) {
-            if (f.warnOnShortRead) platform.messenger.show({kNoIniWarning, ""});
-            return SettingsResult::Failed;
-        }
-        Outcome outcome;
-        if (f.exposureGroup && !applyExposure) {
-            SettingsRecord ignored = record;  // read past, not applied
-            outcome = decodeField(f, bytes + f.offset, ignored, platform);
-        } else {
-            outcome = decodeField(f, bytes + f.offset, record, platform);
-        }
-        if (outcome == Outcome::Rewrite) return saveSettings(record, platform);
-        if (outcome == Outcome::Fail) return SettingsResult::Failed;
-        if (f.number == 66) applyExposure = record.applyExposureSettings;
+    switch (decodeSettings(record, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
+                           platform)) {
+        case SettingsDecode::Rewrite: return saveSettings(record, platform);
+        case SettingsDecode::Failed: return SettingsResult::Failed;
+        case SettingsDecode::Ok: break;
     }
     applyTimeZone(record.hoursToUt);
     return SettingsResult::Ok;
