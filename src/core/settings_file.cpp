@@ -69,6 +69,8 @@ void putFourCards(std::uint8_t* p, const char* prefix, const std::string& text) 
 std::string cardText(const std::uint8_t* p) {
     std::string s(reinterpret_cast<const char*>(p) + kCardTextStart, kCardWidth - kCardTextStart);
     if (auto q = s.find('\''); q != std::string::npos) s.resize(q);
+    // The texts go into FITS headers, whose cards hold printable ASCII only.
+    std::erase_if(s, [](char c) { return c < ' ' || c > '~'; });
     return s;
 }
 
