@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (readFitsHeader(ws, fields, header) != FitsReadResult::Ok) return 0;
     const bool colour = header[2 * kFitsCardChars + 29] == '6';
     const FitsHeader written = fitsHeader(ws, fields, colour);
-    for (char c : written)
-        if (c < ' ' || c > '~') fuzz::fail("a header written from what was read holds a byte that is not printable");
+    if (!fuzz::allPrintable(written.data(), written.size()))
+        fuzz::fail("a header written from what was read holds a byte that is not printable");
 
     // Texts longer than their cards are cut on the first round: the second
     // header written is the one that must stay.

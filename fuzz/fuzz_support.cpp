@@ -28,6 +28,16 @@ FuzzWorld& world() {
     return instance;
 }
 
+// A check of the target's own: its comparisons would only slow the fuzzer down.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+bool allPrintable(const char* text, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (text[i] < ' ' || text[i] > '~') return false;
+    return true;
+}
+
 void fail(const char* what) {
     std::fprintf(stderr, "fuzz target: %s\n", what);
     std::abort();

@@ -37,6 +37,9 @@ private:
 // One world for the whole run: the workspace's arrays are made once.
 FuzzWorld& world();
 
+// Whether every byte is printable ASCII (space to tilde).
+bool allPrintable(const char* text, std::size_t size);
+
 // A property of the code under test does not hold: says which and aborts,
 // so that the fuzzer keeps the input.
 [[noreturn]] void fail(const char* what);
