@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/exposure_time.h"
 #include "stars/star_measurement.h"
 
 namespace vesperin {
@@ -19,8 +20,8 @@ struct CameraState {
     int focusFrameY = kDefaultFocusFrameY;
     StarMeasurement star;
 
-    // The guider's own exposure setting (h = 10, t = 100, anything else 1000 ms).
-    char guiderUnit = 's';
+    // The guider's own exposure setting (hundredths, tenths, else seconds).
+    ExposureUnit guiderUnit = ExposureUnit::Seconds;
     int guiderCount = 1;
 };
 

@@ -57,8 +57,8 @@ void interpolateOddLines(Plane16& frame) {
 
 }  // namespace
 
-std::int64_t guiderExposureMilliseconds(char unit, int count) {
-    std::int64_t factor = unit == 'h' ? 10 : unit == 't' ? 100 : 1000;
+std::int64_t guiderExposureMilliseconds(ExposureUnit unit, int count) {
+    std::int64_t factor = unit == ExposureUnit::Hundredths ? 10 : unit == ExposureUnit::Tenths ? 100 : 1000;
     return factor * count;
 }
 
@@ -88,8 +88,9 @@ MainExposureOutcome mainCameraExposure(CoreWorkspace& ws, CameraSystem& cs, cons
             r = firstFailure(r, clearCamera(ws, cs, kClearFull, kMainCamera));
             std::uint32_t second = clock.milliseconds();
             if (t > kBoxTimedLimitMs) {
-                const char unit = request.exposure.unit;
-                if (unit == 'q' || unit == 'h' || unit == 't')
+                const ExposureUnit unit = request.exposure.unit;
+                if (unit == ExposureUnit::Thousandths || unit == ExposureUnit::Hundredths ||
+                    unit == ExposureUnit::Tenths)
                     waitUntil(clock, second, t);
                 else
                     r = firstFailure(r, waitWithSparseClears(ws, cs, second, t));

@@ -11,8 +11,8 @@
 
 namespace vesperin {
 
-// Guider exposure milliseconds: h = 10, t = 100, anything else 1000 per count.
-std::int64_t guiderExposureMilliseconds(char unit, int count);
+// Guider exposure milliseconds: hundredths 10, tenths 100, anything else 1000 per count.
+std::int64_t guiderExposureMilliseconds(ExposureUnit unit, int count);
 
 struct MainExposureOutcome {
     CameraResult result = CameraResult::Ok;
@@ -24,7 +24,7 @@ struct MainExposureOutcome {
 // user's choices (the settings record, the camera dialog) or from its own
 // arguments; the routine never reads them from the settings record.
 struct ExposureRequest {
-    ExposureSetting exposure{'s', 1};  // unit letter and count
+    ExposureSetting exposure{ExposureUnit::Seconds, 1};
     ReadoutMode mode = ReadoutMode::Binned2x1;
     bool subtractDark = false;  // the camera system's dark frame is subtracted from the result
 };
@@ -40,9 +40,9 @@ MainExposureOutcome mainCameraExposure(CoreWorkspace& ws, CameraSystem& cs, cons
 // frame; it asks for the field the last image read asked for.
 CameraResult focusExposure(CoreWorkspace& ws, CameraSystem& cs, ExposureSetting exposure);
 
-// The guider's own exposure: h = 10, t = 100, anything else 1000 ms a count.
+// The guider's own exposure: hundredths, tenths, or seconds for any other unit.
 struct GuiderExposureRequest {
-    char unit = 's';
+    ExposureUnit unit = ExposureUnit::Seconds;
     int count = 1;
 };
 

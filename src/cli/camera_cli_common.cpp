@@ -5,6 +5,7 @@
 #include <map>
 
 #include "cli/camera_cli.h"
+#include "core/settings_letters.h"
 #include "cli/image_output.h"
 #include "files/fits_commands.h"
 
@@ -102,7 +103,7 @@ std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CliHead head, std:
                 << "\n";
             return std::nullopt;
         }
-        parsed.exposure.exposure.unit = (*u)[0];
+        parsed.exposure.exposure.unit = exposureUnitFromLetter((*u)[0]).value_or(ExposureUnit::Seconds);
     }
     if (auto c = args.value("--count")) {
         auto v = parseNumberIn(*c, 0, 32767);

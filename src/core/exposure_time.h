@@ -3,13 +3,16 @@
 
 namespace vesperin {
 
-// Milliseconds of an exposure setting (unit letter and count). The acquisition
-// loop honours minutes; the exposure routines take every letter other than
-// q, h and t as seconds.
-std::int64_t exposureMilliseconds(char unit, int count, bool minutesAllowed);
+// The unit of an exposure count: thousandths, hundredths, tenths of a second,
+// seconds or minutes.
+enum class ExposureUnit { Thousandths, Hundredths, Tenths, Seconds, Minutes };
+
+// Milliseconds of an exposure setting (unit and count). The acquisition loop
+// honours minutes; the exposure routines take minutes as seconds.
+std::int64_t exposureMilliseconds(ExposureUnit unit, int count, bool minutesAllowed);
 
 struct ExposureSetting {
-    char unit;
+    ExposureUnit unit;
     int count;
 };
 

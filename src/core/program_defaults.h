@@ -3,11 +3,11 @@
 // each control shows, what a click changes, how typed numbers are read back,
 // and the autosave directory check.
 
-#include <array>
-#include <optional>
+#include <functional>
 #include <string>
 
 #include "core/platform.h"
+#include "core/program_defaults_controls.h"
 #include "core/settings_record.h"
 
 namespace vesperin {
@@ -21,20 +21,18 @@ public:
     // A click on a check box or radio button (after the number fields were read back).
     void click(int id);
 
-    // The twelve number fields (17135..17140, 17180..17185), the AO port (17169) and "Last Num" (17122).
+    // What a number field shows (the read-only "Last Num" too).
     std::string numberText(int id) const;
     // Reads a typed number back into the record; false when the text is not accepted.
     bool readBackNumber(int id, const std::string& text);
+    // Reads every editable number field back, `typed` giving each one's text.
+    void readBackNumbers(const std::function<std::string(int id)>& typed);
 
     std::string autosaveDirectoryText() const { return r_.autosaveDirectoryField; }
     // "Set AutoSave Dir": false (message 52 shown, nothing changed) when the folder is invalid.
     bool setAutosaveDirectory(const std::string& text);
 
-    static const std::array<int, 12>& numberFieldIds();
-    static bool isCheckOrRadio(int id);
-
 private:
-    std::int16_t* numberField(int id) const;
     SettingsRecord& r_;
     const Platform& platform_;
 };

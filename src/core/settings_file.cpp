@@ -8,17 +8,19 @@
 
 #include "core/safe_file.h"
 #include "core/settings_fields.h"
+#include "core/settings_letters.h"
 
 namespace vesperin {
 
 namespace fs = std::filesystem;
 
-Rgb backgroundColourFor(char letter) {
-    switch (letter) {
-        case 'g': return {90, 90, 90};
-        case 'r': return {120, 40, 40};
-        default: return {192, 192, 192};
+Rgb backgroundColourFor(WindowBackground background) {
+    switch (background) {
+        case WindowBackground::Grey: return {90, 90, 90};
+        case WindowBackground::Red: return {120, 40, 40};
+        case WindowBackground::LightGrey: break;
     }
+    return {192, 192, 192};
 }
 
 void applyTimeZone(std::int16_t hoursToUt) {
@@ -84,8 +86,14 @@ std::string fourCardsText(const std::uint8_t* p) {
     return joined;
 }
 
-char comPortDigit(std::int16_t stored) { return (stored >= 1 && stored <= 5) ? static_cast<char>('0' + stored) : '5'; }
-int comPortNumber(char held) { return (held >= '1' && held <= '4') ? held - '0' : 5; }
+// COM ports 1 to 4 are themselves; 5 stands for every other number, read or written.
+std::int16_t comPortOrFive(std::int16_t number) { return (number >= 1 && number <= 4) ? number : 5; }
+
+// One direction of a map: the letter's direction, or the slot's own direction
+// for a letter that names none.
+GuideDirection directionOr(std::optional<GuideDirection> read, int slot) {
+    return read.value_or(kCompassOrder[static_cast<std::size_t>(slot)]);
+}
 
 template <typename T>
 T& member(SettingsRecord& r, const SettingsField& f) {
@@ -94,6 +102,14 @@ T& member(SettingsRecord& r, const SettingsField& f) {
 template <typename T>
 const T& member(const SettingsRecord& r, const SettingsField& f) {
     return r.*std::get<T SettingsRecord::*>(f.member);
+}
+
+// The direction that a one-letter field of a direction map holds.
+GuideDirection& slotOf(SettingsRecord& r, const SettingsField& f) {
+    return member<DirectionMap>(r, f)[static_cast<std::size_t>(f.slot)];
+}
+GuideDirection slotOf(const SettingsRecord& r, const SettingsField& f) {
+    return member<DirectionMap>(r, f)[static_cast<std::size_t>(f.slot)];
 }
 
 void encodeField(const SettingsField& f, const SettingsRecord& r, std::uint8_t* p) {
@@ -107,9 +123,10 @@ void encodeField(const SettingsField& f, const SettingsRecord& r, std::uint8_t* 
         case Encoding::Flag:
         case Encoding::Yn: *p = member<bool>(r, f) ? 'y' : 'n'; break;
         case Encoding::Digit: *p = member<bool>(r, f) ? '1' : '0'; break;
-        case Encoding::Byte:
-        case Encoding::Colour:
-        case Encoding::Drive: *p = static_cast<std::uint8_t>(member<char>(r, f)); break;
+        case Encoding::Colour: *p = static_cast<std::uint8_t>(letterOf(member<WindowBackground>(r, f))); break;
+        case Encoding::Drive: *p = static_cast<std::uint8_t>(letterOf(member<DriveMethod>(r, f))); break;
+        case Encoding::Unit: *p = static_cast<std::uint8_t>(letterOf(member<ExposureUnit>(r, f))); break;
+        case Encoding::Guiding: *p = static_cast<std::uint8_t>(letterOf(member<GuidingMode>(r, f))); break;
         case Encoding::FastInterface: *p = member<int>(r, f) == 1 ? 'y' : 'n'; break;
         case Encoding::Card: putCard(p, f.cardPrefix, member<std::string>(r, f)); break;
         case Encoding::FourCards: putFourCards(p, f.cardPrefix, member<std::string>(r, f)); break;
@@ -119,31 +136,37 @@ void encodeField(const SettingsField& f, const SettingsRecord& r, std::uint8_t* 
             std::memcpy(p, s.data(), std::min<std::size_t>(s.size(), static_cast<std::size_t>(f.width - 1)));
             break;
         }
-        case Encoding::Letters4: std::memcpy(p, r.directionLetters.data(), 4); break;
+        case Encoding::Letters4:
+            for (std::size_t i = 0; i < 4; ++i)
+                p[i] = static_cast<std::uint8_t>(directionLetter(member<DirectionMap>(r, f)[i]));
+            break;
+        case Encoding::Direction: *p = static_cast<std::uint8_t>(directionLetter(slotOf(r, f))); break;
+        case Encoding::AoMount: *p = static_cast<std::uint8_t>(aoMountLetter(slotOf(r, f))); break;
         case Encoding::FilterNames:
             std::memset(p, 0, 80);
             for (std::size_t i = 0; i < 8; ++i)
                 std::memcpy(p + i * 10, r.filterNames[i].data(), std::min<std::size_t>(r.filterNames[i].size(), 9));
             break;
-        case Encoding::ComPort: putInt16(p, comPortNumber(member<char>(r, f))); break;
+        case Encoding::ComPort: putInt16(p, comPortOrFive(member<std::int16_t>(r, f))); break;
         case Encoding::Real16: putInt16(p, static_cast<int>(member<double>(r, f))); break;
     }
 }
 
-enum class Outcome { Next, Rewrite, Fail };
+enum class Outcome { Next, Reset, Rewrite, Fail };
 
 // Decodes one field into the record (or, for a field whose value is gated
 // off, into a scratch copy that is then dropped).
 Outcome decodeField(const SettingsField& f, const std::uint8_t* p, SettingsRecord& r, const Platform& platform) {
     switch (f.encoding) {
         case Encoding::Int16: {
-            std::int16_t v = getInt16(p);
-            if (f.rangeRule != RangeRule::None && (v < f.low || v > f.high)) {
-                if (f.rangeRule == RangeRule::Rewrite) return Outcome::Rewrite;
-                v = 3;
+            const std::int16_t v = getInt16(p);
+            if (inRange(f, v)) {
+                member<std::int16_t>(r, f) = v;
+                break;
             }
-            member<std::int16_t>(r, f) = v;
-            break;
+            if (f.rangeRule == RangeRule::Rewrite) return Outcome::Rewrite;
+            member<std::int16_t>(r, f) = member<std::int16_t>(SettingsRecord{}, f);
+            return Outcome::Reset;
         }
         case Encoding::Flag: member<bool>(r, f) = (*p == 'y'); break;
         case Encoding::Yn:
@@ -154,20 +177,31 @@ Outcome decodeField(const SettingsField& f, const std::uint8_t* p, SettingsRecor
             if (f.number == 40 && *p != '1' && *p != '0') return Outcome::Rewrite;
             member<bool>(r, f) = (*p == '1');
             break;
-        case Encoding::Byte: member<char>(r, f) = static_cast<char>(*p); break;
         case Encoding::FastInterface:
             if (*p == 'y') member<int>(r, f) = 1;
             else if (*p == 'n') member<int>(r, f) = 0;
             else platform.messenger.show({kFastParWarning, "ZAVUZOZUD"});
             break;
-        case Encoding::Colour:
-            if (*p != 'l' && *p != 'g' && *p != 'r') return Outcome::Rewrite;
-            r.backgroundColourLetter = static_cast<char>(*p);
-            r.backgroundColour = backgroundColourFor(r.backgroundColourLetter);
+        case Encoding::Colour: {
+            auto background = windowBackgroundFromLetter(static_cast<char>(*p));
+            if (!background) return Outcome::Rewrite;
+            member<WindowBackground>(r, f) = *background;
+            r.backgroundColour = backgroundColourFor(*background);
             break;
-        case Encoding::Drive:
-            if (*p != 'n' && *p != 'l' && *p != 'b') return Outcome::Rewrite;
-            member<char>(r, f) = static_cast<char>(*p);
+        }
+        case Encoding::Drive: {
+            auto method = driveMethodFromLetter(static_cast<char>(*p));
+            if (!method) return Outcome::Rewrite;
+            member<DriveMethod>(r, f) = *method;
+            break;
+        }
+        // The exposure routines time any other unit letter in seconds.
+        case Encoding::Unit:
+            member<ExposureUnit>(r, f) = exposureUnitFromLetter(static_cast<char>(*p)).value_or(ExposureUnit::Seconds);
+            break;
+        // Only 'A' selects the AO unit.
+        case Encoding::Guiding:
+            member<GuidingMode>(r, f) = guidingModeFromLetter(static_cast<char>(*p)).value_or(GuidingMode::Telescope);
             break;
         case Encoding::Card: member<std::string>(r, f) = cardText(p); break;
         case Encoding::FourCards: member<std::string>(r, f) = fourCardsText(p); break;
@@ -180,7 +214,13 @@ Outcome decodeField(const SettingsField& f, const std::uint8_t* p, SettingsRecor
         }
         case Encoding::Letters4:
             if (p[2] != 'e' && p[2] != 'w' && p[3] != 'e' && p[3] != 'w') return Outcome::Fail;
-            std::memcpy(r.directionLetters.data(), p, 4);
+            for (int i = 0; i < 4; ++i)
+                member<DirectionMap>(r, f)[static_cast<std::size_t>(i)] =
+                    directionOr(directionFromLetter(static_cast<char>(p[i])), i);
+            break;
+        case Encoding::Direction: slotOf(r, f) = directionOr(directionFromLetter(static_cast<char>(*p)), f.slot); break;
+        case Encoding::AoMount:
+            slotOf(r, f) = directionOr(directionFromAoMountLetter(static_cast<char>(*p)), f.slot);
             break;
         case Encoding::FilterNames:
             for (std::size_t i = 0; i < 8; ++i) {
@@ -188,7 +228,7 @@ Outcome decodeField(const SettingsField& f, const std::uint8_t* p, SettingsRecor
                 r.filterNames[i].assign(name, strnlen(name, 10));
             }
             break;
-        case Encoding::ComPort: member<char>(r, f) = comPortDigit(getInt16(p)); break;
+        case Encoding::ComPort: member<std::int16_t>(r, f) = comPortOrFive(getInt16(p)); break;
         case Encoding::Real16: member<double>(r, f) = getInt16(p); break;
     }
     return Outcome::Next;
@@ -215,24 +255,32 @@ SettingsResult saveSettings(SettingsRecord& record, const Platform& platform) {
 }
 
 SettingsDecode decodeSettings(SettingsRecord& record, std::span<const std::uint8_t> bytes, const Platform& platform) {
+    // However the load ends, the fields it brought back into range are named.
+    std::string resetFields;
+    auto finish = [&](SettingsDecode result) {
+        if (!resetFields.empty()) platform.messenger.show({kRangeWarning + resetFields, ""});
+        return result;
+    };
     bool applyExposure = false;
     for (const SettingsField& f : settingsFields()) {
         if (static_cast<std::size_t>(f.offset + f.width) > bytes.size()) {
             if (f.warnOnShortRead) platform.messenger.show({kNoIniWarning, ""});
-            return SettingsDecode::Failed;
+            return finish(SettingsDecode::Failed);
         }
+        const bool applied = !f.exposureGroup || applyExposure;
         Outcome outcome;
-        if (f.exposureGroup && !applyExposure) {
+        if (applied) {
+            outcome = decodeField(f, bytes.data() + f.offset, record, platform);
+        } else {
             SettingsRecord ignored = record;  // read past, not applied
             outcome = decodeField(f, bytes.data() + f.offset, ignored, platform);
-        } else {
-            outcome = decodeField(f, bytes.data() + f.offset, record, platform);
         }
-        if (outcome == Outcome::Rewrite) return SettingsDecode::Rewrite;
-        if (outcome == Outcome::Fail) return SettingsDecode::Failed;
+        if (outcome == Outcome::Reset && applied) (resetFields += '\n') += f.name;
+        if (outcome == Outcome::Rewrite) return finish(SettingsDecode::Rewrite);
+        if (outcome == Outcome::Fail) return finish(SettingsDecode::Failed);
         if (f.number == 66) applyExposure = record.applyExposureSettings;
     }
-    return SettingsDecode::Ok;
+    return finish(SettingsDecode::Ok);
 }
 
 SettingsResult loadSettings(SettingsRecord& record, const Platform& platform) {

@@ -14,6 +14,8 @@ enum class SettingsResult { Ok = 0, CannotCreate = 1, Failed = 2, ShortWrite = 3
 
 inline constexpr const char* kNoIniWarning = "Warning!\nNo INI file found, please set defaults...";
 inline constexpr const char* kFastParWarning = "Failed to read fast_par value";
+// Followed by the name of each field that a load brought back to its default, one a line.
+inline constexpr const char* kRangeWarning = "Warning!\nSettings out of range were set back to their defaults:";
 
 using SettingsBytes = std::array<std::uint8_t, kSettingsFileSize>;
 
@@ -23,6 +25,7 @@ SettingsBytes encodeSettings(const SettingsRecord& record);
 // What the bytes of a settings file give: the record read (Ok), a load that
 // stops (Failed: too short, or a field that ends the load), or a field whose
 // value is refused, after which the record is to be saved anew (Rewrite).
+// Shows the load's warnings (a short file, settings set back into range).
 enum class SettingsDecode { Ok, Failed, Rewrite };
 SettingsDecode decodeSettings(SettingsRecord& record, std::span<const std::uint8_t> bytes, const Platform& platform);
 

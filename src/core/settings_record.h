@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "core/exposure_time.h"
+#include "core/guide_direction.h"
+#include "core/settings_choices.h"
+
 namespace vesperin {
 
 inline constexpr int kSettingsFileSize = 1344;
@@ -33,7 +37,7 @@ struct SettingsRecord {
     bool irFilterUsed = false;                           // 12
     std::int16_t colourSaturation = 3;                   // 13
     std::int16_t cameraReadoutChoice = 1;                // 14
-    char backgroundColourLetter = 'l';                   // 15
+    WindowBackground windowBackground = WindowBackground::LightGrey;  // 15
     Rgb backgroundColour{192, 192, 192};                 //   (follows field 15)
     bool focusDelay = true;                              // 16
     bool userAutoStretch = false;                        // 17
@@ -53,17 +57,17 @@ struct SettingsRecord {
     std::string fitsHistory;                             // 31
     std::string fitsComment;                             // 32
     bool colourWeight = true;                            // 33
-    char comPort = '1';                                  // 34 (held as the digit character)
+    std::int16_t comPortNumber = 1;                      // 34: 1 to 5
     std::int16_t mainTrainingTime = 1;                   // 35
     std::int16_t raPixelsPerSec = 6;                     // 36
     std::int16_t decPixelsPerSec = 6;                    // 37
     std::int16_t raBacklash = 0;                         // 38
     std::int16_t decBacklash = 0;                        // 39
     bool ignoreDrift = false;                            // 40
-    char driveMethod = 'n';                              // 41
+    DriveMethod driveMethod = DriveMethod::None;         // 41
     std::int16_t raHysteresis = 0;                       // 42
     std::int16_t decHysteresis = 0;                      // 43
-    std::array<char, 4> directionLetters{'n', 's', 'e', 'w'};  // 44
+    DirectionMap serialDirections = kCompassOrder;       // 44
     bool beepAfterExposure = false;                      // 45
     bool directionChangeDelay = true;                    // 46
     bool cameraControlOption = true;                     // 47
@@ -90,7 +94,7 @@ struct SettingsRecord {
     bool applyExposureSettings = false;                  // 66
     std::int16_t exposureCount = 1;                      // 67
     std::int16_t delayBetweenExposures = 0;              // 68
-    char exposureUnit = 's';                             // 69
+    ExposureUnit exposureUnit = ExposureUnit::Seconds;   // 69
     bool delayBeforeExposure = false;                    // 70
     bool continuousMode = false;                         // 71
     bool autoSaveImage = false;                          // 72
@@ -102,18 +106,12 @@ struct SettingsRecord {
     std::int16_t aoGainY2 = 6;                           // 78
     bool aoOption = false;                               // 79
     std::int16_t serialRoute = 0;                        // 80
-    char guidingModeLetter = 'T';                        // 81
-    char guidePortLetter1 = 'n';                         // 82
-    char guidePortLetter2 = 's';                         // 83
-    char guidePortLetter3 = 'e';                         // 84
-    char guidePortLetter4 = 'w';                         // 85
+    GuidingMode guidingMode = GuidingMode::Telescope;    // 81
+    DirectionMap guidePortDirections = kCompassOrder;    // 82 to 85
     bool aoUnitAvailable = false;                        // 86
     bool selectHalfRate = true;                          // 87
     std::int16_t aoComPortIndex = 0;                     // 88
-    char aoLetter1 = 'N';                                // 89
-    char aoLetter2 = 'S';                                // 90
-    char aoLetter3 = 'T';                                // 91
-    char aoLetter4 = 'W';                                // 92
+    DirectionMap aoMountDirections = kCompassOrder;      // 89 to 92
     bool noNorthCorrections = false;                     // 93
     bool noSouthCorrections = false;                     // 94
     std::int16_t minimumDrift = 1000;                    // 95
@@ -125,7 +123,7 @@ struct SettingsRecord {
     bool backgroundChanged = false;  // the brush must be renewed
 };
 
-// The background colour components that a background letter stands for.
-Rgb backgroundColourFor(char letter);
+// The colour components of a window background.
+Rgb backgroundColourFor(WindowBackground background);
 
 }  // namespace vesperin

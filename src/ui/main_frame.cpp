@@ -209,7 +209,7 @@ void MainFrame::registerOwnCommands() {
         view_->viewport()->update();
     });
     for (int id : {cmd::kStartGuiding, cmd::kTrainGuiding, cmd::kTelescopeControl})
-        c.setEnabler(id, [this] { return ws_.settings.driveMethod != 'n'; });
+        c.setEnabler(id, [this] { return ws_.settings.driveMethod != DriveMethod::None; });
 }
 
 void MainFrame::updateCommandStates() {

@@ -1,6 +1,7 @@
 #pragma once
-// TINIDialog: "Set Program Defaults". The rules live in ProgramDefaults; this
-// class lays out the controls and binds them by id.
+// TINIDialog: "Set Program Defaults". The controls and their rules live in the
+// engine's control table (ProgramDefaults); this class lays the table out and
+// binds each control by its id.
 
 #include <QDialog>
 #include <map>
@@ -10,6 +11,7 @@
 class QAbstractButton;
 class QGridLayout;
 class QLineEdit;
+class QPushButton;
 
 namespace vesperin::ui {
 
@@ -26,8 +28,8 @@ public:
     void clickControl(int id);
 
 private:
-    QAbstractButton* addCheck(QGridLayout* grid, int row, int col, int id, const char* caption, bool radio);
-    QLineEdit* addNumber(QGridLayout* grid, int row, int col, int id, const char* caption);
+    void addControl(QGridLayout* grid, const DefaultsControl& control);
+    QPushButton* addButton(QGridLayout* grid, int row, int id, const char* caption);
 
     ProgramDefaults model_;
     std::map<int, QAbstractButton*> buttons_;

@@ -46,7 +46,7 @@ protected:
         setUsbBackend(env.ws().camera, std::move(usb));
         ASSERT_EQ(openCameraLink(env.ws(), env.ws().camera, false), CameraOpenResult::Open);
     }
-    void expose(ReadoutMode mode, char unit, int count, bool subtractDark = false) {
+    void expose(ReadoutMode mode, ExposureUnit unit, int count, bool subtractDark = false) {
         start = env.clock.milliseconds();
         EXPECT_TRUE(mainCameraExposure(env.ws(), env.ws().camera, {{unit, count}, mode, subtractDark}).ok());
     }
@@ -78,44 +78,44 @@ protected:
 };
 
 TEST_F(Transcript, Binned2x2UpToOneSecondTheBoxTimesTheExposure) {
-    expose(ReadoutMode::Binned2x2, 'h', 100);  // 1000 ms
+    expose(ReadoutMode::Binned2x2, ExposureUnit::Hundredths, 100);  // 1000 ms
     expect({w(kClear8), w(kClear0), w(delayedField(3, 2, 1000)), r(kBinnedFieldBytes)});
     EXPECT_EQ(env.clock.milliseconds(), start);  // no host wait
     EXPECT_EQ(firstRead().timeoutMs, 1000u + kReadoutAllowanceMs);
 }
 
 TEST_F(Transcript, Binned2x2PastOneSecondTheHostWaitsClearing) {
-    expose(ReadoutMode::Binned2x2, 'q', 1001);
+    expose(ReadoutMode::Binned2x2, ExposureUnit::Thousandths, 1001);
     expect({w(kClear8), w(kClear0), w(kClear8, 1001), w(immediateField(3, 2)), r(kBinnedFieldBytes)});
     EXPECT_EQ(u->events[u->events.size() - 2].atMs, start + 1001);
 }
 
 TEST_F(Transcript, OneSecondInSecondsUnitsIsStillTimedByTheBox) {
-    expose(ReadoutMode::Binned2x1, 's', 1);
+    expose(ReadoutMode::Binned2x1, ExposureUnit::Seconds, 1);
     expect({w(kClear8), w(kClear0), w(delayedField(3, 1, 1000)), r(kFieldBytes)});
 }
 
 TEST_F(Transcript, Binned2x1ReadsOneSummedField) {
-    expose(ReadoutMode::Binned2x1, 'q', 1001);
+    expose(ReadoutMode::Binned2x1, ExposureUnit::Thousandths, 1001);
     expect({w(kClear8), w(kClear0), w(kClear8, 1001), w(immediateField(3, 1)), r(kFieldBytes)});
 }
 
 TEST_F(Transcript, ProgressiveReadsBothFieldsOfOneExposure) {
-    expose(ReadoutMode::HighResProgressive, 'q', 1000);
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Thousandths, 1000);
     expect({w(kClear8), w(kClear0), w(delayedField(1, 1, 1000)), r(kFieldBytes), w(delayedField(2, 1, 1000)),
             r(kFieldBytes)});
     u->events.clear();
-    expose(ReadoutMode::HighResProgressive, 't', 11);  // 1100 ms
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Tenths, 11);  // 1100 ms
     expect({w(kClear8), w(kClear0), w(kClear8, 1100), w(immediateField(1, 1)), r(kFieldBytes),
             w(immediateField(2, 1)), r(kFieldBytes)});
 }
 
 TEST_F(Transcript, InterlacedTakesTheSecondFieldFromASecondExposure) {
-    expose(ReadoutMode::HighResInterlaced, 'q', 1000);
+    expose(ReadoutMode::HighResInterlaced, ExposureUnit::Thousandths, 1000);
     expect({w(kClear8), w(kClear0), w(delayedField(3, 1, 1000)), r(kFieldBytes), w(kClear8), w(kClear0), w(kClear8),
             w(delayedField(2, 1, 1000)), r(kFieldBytes)});
     u->events.clear();
-    expose(ReadoutMode::HighResInterlaced, 'q', 1001);
+    expose(ReadoutMode::HighResInterlaced, ExposureUnit::Thousandths, 1001);
     // The second exposure of units q, h, t is a plain wait.
     expect({w(kClear8), w(kClear0), w(kClear8, 1001), w(immediateField(3, 1)), r(kFieldBytes), w(kClear8),
             w(kClear0), w(kClear8), w(immediateField(2, 1)), r(kFieldBytes)});
@@ -123,7 +123,7 @@ TEST_F(Transcript, InterlacedTakesTheSecondFieldFromASecondExposure) {
 }
 
 TEST_F(Transcript, InterlacedInSecondsClearsEveryTenSecondsOfTheSecondExposure) {
-    expose(ReadoutMode::HighResInterlaced, 's', 25);
+    expose(ReadoutMode::HighResInterlaced, ExposureUnit::Seconds, 25);
     expect({w(kClear8), w(kClear0), w(kClear8, 25000), w(immediateField(3, 1)), r(kFieldBytes), w(kClear8),
             w(kClear0), w(kClear8), w(kClear8), w(kClear8), w(immediateField(2, 1)), r(kFieldBytes)});
     const std::uint32_t second = start + 25000;
@@ -136,7 +136,7 @@ TEST_F(Transcript, FocusExposureWaitsFromHalfASecond) {
     env.ws().camera.state.fieldSelector = 3;
     const Bytes focus700{0x40, 0x02, 3, 0, 0, 0, 0x0E, 0, 0x38, 0x01, 0x50, 0, 0x80, 0, 0x80, 0, 1, 1, 0xBC, 0x02, 0, 0};
     start = env.clock.milliseconds();
-    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {'q', 700}), CameraResult::Ok);
+    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {ExposureUnit::Thousandths, 700}), CameraResult::Ok);
     expect({w(kClear8), w(kClear0), w(focus700), r(kFocusFrameBytes)});
     // Between 500 and 1000 ms the host waits and the box then waits again.
     EXPECT_EQ(u->events[2].atMs, start + 700);
@@ -145,11 +145,11 @@ TEST_F(Transcript, FocusExposureWaitsFromHalfASecond) {
 TEST_F(Transcript, TheFocusFrameIsReadWhereFocusFrameCentrePutIt) {
     env.ws().camera.state.fieldSelector = 3;
     setFocusFrameCentre(env.ws(), env.ws().camera.state, 400, 300);  // corner (336, 86)
-    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {'h', 10}), CameraResult::Ok);
+    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {ExposureUnit::Hundredths, 10}), CameraResult::Ok);
     const Bytes focusAt{0x40, 0x02, 3, 0, 0, 0, 0x0E, 0, 0x50, 0x01, 0x56, 0, 0x80, 0, 0x80, 0, 1, 1, 100, 0, 0, 0};
     expect({w(kClear8), w(kClear0), w(focusAt), r(kFocusFrameBytes)});
     defaultFocusFrameCentre(env.ws().camera.state);
-    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {'h', 10}), CameraResult::Ok);
+    EXPECT_EQ(focusExposure(env.ws(), env.ws().camera, {ExposureUnit::Hundredths, 10}), CameraResult::Ok);
     EXPECT_EQ(u->events[6].bytes[8], 0x38);  // back at (312, 80)
     EXPECT_EQ(u->events[6].bytes[10], 80);
 }
@@ -160,7 +160,7 @@ TEST_F(Transcript, GuiderExposureFlushesWaitsAndReads) {
     frame[kGuiderFrameBytes - 1] = 0xFF;
     u->replies = {Bytes(kGuiderFrameBytes, 9), frame};
     start = env.clock.milliseconds();
-    EXPECT_EQ(guiderExposure(env.ws(), env.ws().camera, {'t', 5}), CameraResult::Ok);
+    EXPECT_EQ(guiderExposure(env.ws(), env.ws().camera, {ExposureUnit::Tenths, 5}), CameraResult::Ok);
     expect({w(kGuiderRead), r(kGuiderFrameBytes), w(kGuiderClear0), w(kGuiderClear0), w(kGuiderRead),
             r(kGuiderFrameBytes)});
     EXPECT_EQ(u->events[4].atMs, start + 500);
@@ -170,10 +170,10 @@ TEST_F(Transcript, GuiderExposureFlushesWaitsAndReads) {
 }
 
 TEST(GuiderUnits, NoThousandths) {
-    EXPECT_EQ(guiderExposureMilliseconds('h', 3), 30);
-    EXPECT_EQ(guiderExposureMilliseconds('t', 3), 300);
-    EXPECT_EQ(guiderExposureMilliseconds('q', 3), 3000);
-    EXPECT_EQ(guiderExposureMilliseconds('s', 3), 3000);
+    EXPECT_EQ(guiderExposureMilliseconds(ExposureUnit::Hundredths, 3), 30);
+    EXPECT_EQ(guiderExposureMilliseconds(ExposureUnit::Tenths, 3), 300);
+    EXPECT_EQ(guiderExposureMilliseconds(ExposureUnit::Thousandths, 3), 3000);
+    EXPECT_EQ(guiderExposureMilliseconds(ExposureUnit::Seconds, 3), 3000);
 }
 
 // Field data lands where each mode puts it.
@@ -195,7 +195,7 @@ protected:
 
 TEST_F(FrameLayout, ProgressiveFillsEvenLinesFromFieldOneAndOddFromFieldTwo) {
     u->replies = {field(1, 752), field(2, 752)};
-    expose(ReadoutMode::HighResProgressive, 'q', 10);
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Thousandths, 10);
     EXPECT_EQ(at(5, 0), 1000);
     EXPECT_EQ(at(5, 1), 2000);
     EXPECT_EQ(at(751, 578), 1289);
@@ -205,7 +205,7 @@ TEST_F(FrameLayout, ProgressiveFillsEvenLinesFromFieldOneAndOddFromFieldTwo) {
 TEST_F(FrameLayout, Binned2x1InterpolatesOddLinesAndLeavesTheLastLine) {
     std::fill(env.ws().images.rawFrameBuffer.begin(), env.ws().images.rawFrameBuffer.end(), 7);
     u->replies = {field(4, 752)};
-    expose(ReadoutMode::Binned2x1, 'q', 10);
+    expose(ReadoutMode::Binned2x1, ExposureUnit::Thousandths, 10);
     EXPECT_EQ(at(3, 2), 4001);
     EXPECT_EQ(at(3, 1), (4000 + 4001) >> 1);
     EXPECT_EQ(at(3, 577), (4288 + 4289) >> 1);
@@ -215,7 +215,7 @@ TEST_F(FrameLayout, Binned2x1InterpolatesOddLinesAndLeavesTheLastLine) {
 TEST_F(FrameLayout, Binned2x2IsPackedAtTheStart) {
     std::fill(env.ws().images.rawFrameBuffer.begin(), env.ws().images.rawFrameBuffer.end(), 7);
     u->replies = {field(3, 376)};
-    expose(ReadoutMode::Binned2x2, 'q', 10);
+    expose(ReadoutMode::Binned2x2, ExposureUnit::Thousandths, 10);
     EXPECT_EQ(env.ws().images.rawFrameBuffer[376], 3001);  // second line right after the first
     EXPECT_EQ(env.ws().images.rawFrameBuffer[kBinnedPixels - 1], 3289);
     EXPECT_EQ(env.ws().images.rawFrameBuffer[kBinnedPixels], 7);
@@ -226,13 +226,13 @@ TEST_F(FrameLayout, TheDarkFrameIsSubtractedOnlyWhenTheRequestAsks) {
     CameraSystem& cs = env.ws().camera;
     std::fill(cs.darkFrame.begin(), cs.darkFrame.end(), 1500);
     u->replies = {field(1, 376)};
-    expose(ReadoutMode::Binned2x2, 'q', 10, true);
+    expose(ReadoutMode::Binned2x2, ExposureUnit::Thousandths, 10, true);
     EXPECT_EQ(env.ws().images.rawFrameBuffer[0], 0);    // 1000 - 1500 is not positive
     u->replies = {field(2, 376)};
-    expose(ReadoutMode::Binned2x2, 'q', 10, false);
+    expose(ReadoutMode::Binned2x2, ExposureUnit::Thousandths, 10, false);
     EXPECT_EQ(env.ws().images.rawFrameBuffer[0], 2000);
     u->replies = {field(2, 376)};
-    expose(ReadoutMode::Binned2x2, 'q', 10, true);
+    expose(ReadoutMode::Binned2x2, ExposureUnit::Thousandths, 10, true);
     EXPECT_EQ(env.ws().images.rawFrameBuffer[376 * 10], 2010 - 1500);
 }
 

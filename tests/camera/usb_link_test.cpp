@@ -200,7 +200,7 @@ TEST_F(Transfers, AFailingReadKeepsThePreviousDataButTheExposureKnows) {
     std::vector<std::uint8_t> first(kBinnedFieldBytes);
     for (std::size_t i = 0; i < first.size(); ++i) first[i] = static_cast<std::uint8_t>(i * 7);
     u->replies = {first};
-    const ExposureRequest request{{'h', 10}, ReadoutMode::Binned2x2, false};
+    const ExposureRequest request{{ExposureUnit::Hundredths, 10}, ReadoutMode::Binned2x2, false};
     EXPECT_TRUE(mainCameraExposure(env.ws(), env.ws().camera, request).ok());
     Plane16 before(env.ws().images.rawFrameBuffer.begin(), env.ws().images.rawFrameBuffer.begin() + kBinnedPixels);
     u->failReads = true;
@@ -214,7 +214,7 @@ TEST_F(Transfers, AFailingReadKeepsThePreviousDataButTheExposureKnows) {
 
 TEST_F(Transfers, AShortImageReadIsAFailureWithAMessage) {
     u->replies = {std::vector<std::uint8_t>(1000, 0x11)};
-    EXPECT_EQ(mainCameraExposure(env.ws(), env.ws().camera, {{'q', 5}, ReadoutMode::Binned2x1, false}).result,
+    EXPECT_EQ(mainCameraExposure(env.ws(), env.ws().camera, {{ExposureUnit::Thousandths, 5}, ReadoutMode::Binned2x1, false}).result,
               CameraResult::ShortRead);
     EXPECT_EQ(env.messenger.boxes.back().text, "Short read from ZEBIO: 1000 of 436160 bytes\n");
 }

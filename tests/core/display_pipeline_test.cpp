@@ -206,9 +206,11 @@ TEST(FocusAutoExposure, DoublesHalvesAndRewritesTheSetting) {
     EXPECT_EQ(focusAutoExposureMs(31999, 300), 600);
     EXPECT_EQ(focusAutoExposureMs(32000, 300), 300);
     EXPECT_EQ(focusAutoExposureMs(64001, 301), 150);
-    struct Case { std::int64_t ms; char unit; int count; };
-    for (Case c : {Case{120001, 'm', 2}, Case{120000, 's', 120}, Case{1001, 's', 1}, Case{1000, 't', 10},
-                   Case{101, 't', 1}, Case{100, 'h', 10}, Case{11, 'h', 1}, Case{10, 'q', 10}, Case{0, 'q', 0}}) {
+    struct Case { std::int64_t ms; ExposureUnit unit; int count; };
+    using U = ExposureUnit;
+    for (Case c : {Case{120001, U::Minutes, 2}, Case{120000, U::Seconds, 120}, Case{1001, U::Seconds, 1},
+                   Case{1000, U::Tenths, 10}, Case{101, U::Tenths, 1}, Case{100, U::Hundredths, 10},
+                   Case{11, U::Hundredths, 1}, Case{10, U::Thousandths, 10}, Case{0, U::Thousandths, 0}}) {
         ExposureSetting s = exposureSettingFor(c.ms);
         EXPECT_EQ(s.unit, c.unit) << c.ms;
         EXPECT_EQ(s.count, c.count) << c.ms;
@@ -219,10 +221,10 @@ TEST(FocusAutoExposure, DoublesHalvesAndRewritesTheSetting) {
     ws.image.focusMode = true;
     ws.display.focusAutoExposure = true;
     ws.display.lastPeakValue = 1000;
-    ws.settings.exposureUnit = 't';
+    ws.settings.exposureUnit = ExposureUnit::Tenths;
     ws.settings.exposureCount = 6;
     refreshDisplayFiles(ws);
-    EXPECT_EQ(ws.settings.exposureUnit, 's');
+    EXPECT_EQ(ws.settings.exposureUnit, ExposureUnit::Seconds);
     EXPECT_EQ(ws.settings.exposureCount, 1);
 }
 

@@ -11,19 +11,23 @@ TEST(ProgramDefaults, ClicksChangeTheRecord) {
     SettingsRecord& r = env.ws().settings;
     ProgramDefaults d(r, env.ws().platform);
     struct Case { int id; std::function<bool()> holds; };
+    using G = GuideDirection;
     const Case cases[] = {
         {17126, [&] { return r.starMaskRadius == 11; }},
-        {17116, [&] { return r.backgroundColourLetter == 'g' && r.backgroundColour == Rgb{90, 90, 90} && r.backgroundChanged; }},
-        {17153, [&] { return r.driveMethod == 'b'; }},
+        {17116, [&] {
+             return r.windowBackground == WindowBackground::Grey && r.backgroundColour == Rgb{90, 90, 90} &&
+                    r.backgroundChanged;
+         }},
+        {17153, [&] { return r.driveMethod == DriveMethod::GuidePort; }},
         {17188, [&] { return r.mainTrainingTime == 4; }},
         {17193, [&] { return r.guideTrainingTime == 8; }},
         {17174, [&] { return r.minimumDrift == 200; }},
-        {17130, [&] { return r.usePcComPort && r.comPort == '2'; }},
+        {17130, [&] { return r.usePcComPort && r.comPortNumber == 2; }},
         {17102, [&] { return !r.pixelOffset; }},
         {17109, [&] { return r.fitsUnsignedInteger; }},
-        {17144, [&] { return r.directionLetters[0] == 's' && r.directionLetters[1] == 'n'; }},
-        {17145, [&] { return r.directionLetters[2] == 'w' && r.directionLetters[3] == 'e'; }},
-        {17168, [&] { return r.aoUnitAvailable && r.guidingModeLetter == 'A'; }},
+        {17144, [&] { return r.serialDirections[0] == G::South && r.serialDirections[1] == G::North; }},
+        {17145, [&] { return r.serialDirections[2] == G::West && r.serialDirections[3] == G::East; }},
+        {17168, [&] { return r.aoUnitAvailable && r.guidingMode == GuidingMode::AoUnit; }},
         {17290, [&] { return r.save16BitTiff; }},
     };
     for (const Case& c : cases) {

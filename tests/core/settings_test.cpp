@@ -186,17 +186,77 @@ TEST(Settings, FieldRulesOnLoad) {
     EXPECT_EQ(d.load(), SettingsResult::Ok);
     const SettingsRecord& s = d.env.ws().settings;
     EXPECT_EQ(s.colourSaturation, 3);
-    EXPECT_EQ(s.comPort, '5');
+    EXPECT_EQ(s.comPortNumber, 5);
     EXPECT_EQ(s.fastInterface, 0);
-    ASSERT_EQ(d.env.messenger.boxes.size(), 1u);
+    ASSERT_EQ(d.env.messenger.boxes.size(), 2u);
     EXPECT_EQ(d.env.messenger.boxes[0].text, "Failed to read fast_par value");
     EXPECT_EQ(d.env.messenger.boxes[0].caption, "ZAVUZOZUD");
+    EXPECT_EQ(d.env.messenger.boxes[1].text, std::string(kRangeWarning) + "\nColour saturation");
     EXPECT_FALSE(s.focusDelay);
     EXPECT_EQ(s.exposureCount, 1);
-    EXPECT_EQ(s.exposureUnit, 's');
+    EXPECT_EQ(s.exposureUnit, ExposureUnit::Seconds);
     EXPECT_EQ(s.autosaveDirectory, "/data/night");
     EXPECT_EQ(s.fitsObject, "M42");
     EXPECT_EQ(s.guiderRaAngle, -12.0);
+}
+
+TEST(Settings, OutOfRangeNumbersLoadAsDefaultsAndAreNamed) {
+    struct Case { int offset; int value; const char* name; };
+    const Case cases[] = {
+        {10, 32767, "Star Mask Size"}, {10, -5, "Star Mask Size"}, {10, 10, "Star Mask Size"},
+        {2, 12, "Hours between PC clock and UT"}, {1077, 3, "Main camera training time"},
+        {1079, 0, "RA pixels per sec"}, {1091, 21, "Hysteresis in Dec (0-20)"},
+        {1205, 50, "Guide camera RA pixels per sec"}, {1321, 0, "AO gain second pair y"},
+        {1324, 4, "Serial route"}, {1333, 7, "AO unit COM port index"}, {1341, 700, "Minimum drift to correct"},
+    };
+    for (const Case& c : cases) {
+        Damaged d;
+        d.put16(c.offset, c.value);
+        d.env.ws().settings.starMaskRadius = 13;  // the default wins, not the value in memory
+        d.env.ws().settings.minimumDrift = 500;
+        EXPECT_EQ(d.load(), SettingsResult::Ok) << c.name;
+        const SettingsBytes now = encodeSettings(d.env.ws().settings);
+        EXPECT_EQ(std::string(now.begin(), now.end()), expectedDefaultFile()) << c.name;
+        ASSERT_EQ(d.env.messenger.boxes.size(), 1u) << c.name;
+        EXPECT_EQ(d.env.messenger.boxes[0].text, std::string(kRangeWarning) + "\n" + c.name);
+    }
+}
+
+TEST(Settings, ValuesInRangeLoadSilentlyAndOneWarningNamesEveryReset) {
+    Damaged good;
+    good.put16(10, 15);
+    good.put16(2, -11);
+    good.put16(1077, 8);
+    good.put16(1205, 49);
+    good.put16(1341, 200);
+    good.bytes[1304] = 'n';
+    good.put16(1307, 99);  // the exposure group is read past: not applied, not named
+    EXPECT_EQ(good.load(), SettingsResult::Ok);
+    EXPECT_TRUE(good.env.messenger.boxes.empty());
+    EXPECT_EQ(good.env.ws().settings.starMaskRadius, 15);
+    EXPECT_EQ(good.env.ws().settings.minimumDrift, 200);
+
+    Damaged bad;
+    bad.put16(10, 0);
+    bad.put16(1089, -1);
+    bad.bytes[1304] = 'y';
+    bad.put16(1307, 21);
+    bad.bytes[1343] = 'y';  // the last field: the load went on to the end
+    EXPECT_EQ(bad.load(), SettingsResult::Ok);
+    ASSERT_EQ(bad.env.messenger.boxes.size(), 1u);
+    EXPECT_EQ(bad.env.messenger.boxes[0].text, std::string(kRangeWarning) +
+                                                   "\nStar Mask Size\nHysteresis in RA (0-10)"
+                                                   "\nDelay between exposures (mins)");
+    EXPECT_TRUE(bad.env.ws().settings.save16BitTiff);
+
+    // A load that a later field ends still names what it reset.
+    Damaged ended;
+    ended.put16(10, 99);
+    ended.bytes[1088] = 'x';  // field 41: rewrite
+    EXPECT_EQ(ended.load(), SettingsResult::Ok);
+    EXPECT_EQ(ended.fileNow(), expectedDefaultFile());
+    ASSERT_EQ(ended.env.messenger.boxes.size(), 1u);
+    EXPECT_EQ(ended.env.messenger.boxes[0].text, std::string(kRangeWarning) + "\nStar Mask Size");
 }
 
 TEST(Settings, ExposureGroupAppliedWhenField66IsOn) {
@@ -207,7 +267,7 @@ TEST(Settings, ExposureGroupAppliedWhenField66IsOn) {
     d.bytes[1312] = 'y';
     EXPECT_EQ(d.load(), SettingsResult::Ok);
     EXPECT_EQ(d.env.ws().settings.exposureCount, 30);
-    EXPECT_EQ(d.env.ws().settings.exposureUnit, 'm');
+    EXPECT_EQ(d.env.ws().settings.exposureUnit, ExposureUnit::Minutes);
     EXPECT_TRUE(d.env.ws().settings.autoSaveImage);
     EXPECT_EQ(d.fileNow()[1304], 'y');
 }
@@ -222,7 +282,47 @@ TEST(Settings, DirectionLettersWithoutEastOrWestEndTheLoad) {
     Damaged ok;
     std::memcpy(&ok.bytes[1093], "snxw", 4);
     EXPECT_EQ(ok.load(), SettingsResult::Ok);
-    EXPECT_EQ(ok.env.ws().settings.directionLetters[0], 's');
+    EXPECT_EQ(ok.env.ws().settings.serialDirections[0], GuideDirection::South);
+}
+
+TEST(Settings, LettersLoadAsChoicesAndSaveAsTheSameBytes) {
+    Damaged d;
+    d.bytes[1088] = 'l';                          // field 41
+    std::memcpy(&d.bytes[1093], "snwe", 4);       // field 44
+    d.bytes[1304] = 'y';                          // field 66: apply the exposure group
+    d.bytes[1309] = 'q';                          // field 69
+    std::memcpy(&d.bytes[1326], "Awens", 5);      // fields 81 to 85
+    std::memcpy(&d.bytes[1335], "WTSN", 4);       // fields 89 to 92
+    const std::string file = d.bytes;
+    ASSERT_EQ(d.load(), SettingsResult::Ok);
+    using G = GuideDirection;
+    const SettingsRecord& s = d.env.ws().settings;
+    EXPECT_EQ(s.driveMethod, DriveMethod::Lx200);
+    EXPECT_EQ(s.serialDirections, (DirectionMap{G::South, G::North, G::West, G::East}));
+    EXPECT_EQ(s.exposureUnit, ExposureUnit::Thousandths);
+    EXPECT_EQ(s.guidingMode, GuidingMode::AoUnit);
+    EXPECT_EQ(s.guidePortDirections, (DirectionMap{G::West, G::East, G::North, G::South}));
+    EXPECT_EQ(s.aoMountDirections, (DirectionMap{G::West, G::East, G::South, G::North}));
+    SettingsBytes again = encodeSettings(s);
+    EXPECT_EQ(std::string(again.begin(), again.end()), file);
+}
+
+TEST(Settings, LettersThatNameNoChoiceLoadAsTheyActed) {
+    Damaged d;
+    std::memcpy(&d.bytes[1093], "x?ew", 4);  // field 44 still has east and west: the load goes on
+    d.bytes[1304] = 'y';
+    d.bytes[1309] = 'x';                      // an unknown unit times in seconds
+    std::memcpy(&d.bytes[1326], "x?", 2);     // guiding mode: not 'A' is the telescope; guide-port letter 1
+    d.bytes[1337] = 'e';                      // AO letter 3 is 'T' for east, not 'e'
+    ASSERT_EQ(d.load(), SettingsResult::Ok);
+    using G = GuideDirection;
+    const SettingsRecord& s = d.env.ws().settings;
+    EXPECT_EQ(s.serialDirections, (DirectionMap{G::North, G::South, G::East, G::West}));
+    EXPECT_EQ(s.exposureUnit, ExposureUnit::Seconds);
+    EXPECT_EQ(s.guidingMode, GuidingMode::Telescope);
+    EXPECT_EQ(s.guidePortDirections, (DirectionMap{G::North, G::South, G::East, G::West}));
+    EXPECT_EQ(s.aoMountDirections, (DirectionMap{G::North, G::South, G::East, G::West}));
+    EXPECT_TRUE(d.env.messenger.boxes.empty());
 }
 
 TEST(Settings, SaveSubstitutesWithoutChangingTheRecord) {
@@ -231,7 +331,7 @@ TEST(Settings, SaveSubstitutesWithoutChangingTheRecord) {
     s.guideRaPixelsPerSec = 50;
     s.guideDecBacklash = 60;
     s.aoGainY2 = 99;
-    s.comPort = '7';
+    s.comPortNumber = 7;
     s.guiderRaAngle = 37.9;
     s.fitsHistory = std::string(300, 'h');
     SettingsBytes b = encodeSettings(s);
@@ -241,7 +341,7 @@ TEST(Settings, SaveSubstitutesWithoutChangingTheRecord) {
     EXPECT_EQ(b[1075], 5);
     EXPECT_EQ(b[1219], 37);
     EXPECT_EQ(s.guideRaPixelsPerSec, 50);
-    EXPECT_EQ(s.comPort, '7');
+    EXPECT_EQ(s.comPortNumber, 7);
     // A 300-character history is four cards of 68 and loads back as 255 characters.
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(std::string(reinterpret_cast<const char*>(&b[434 + 80 * c]), 11), "HISTORY = '");
@@ -259,11 +359,11 @@ TEST(Settings, RoundTripOfEveryEditableValue) {
     SettingsRecord& s = env.ws().settings;
     s.lastAutosaveNumber = -3;
     s.hoursToUt = 5;
-    s.backgroundColourLetter = 'r';
+    s.windowBackground = WindowBackground::Red;
     s.fitsObject = "NGC 7000";
     s.fitsComment = "a comment";
-    s.driveMethod = 'b';
-    s.directionLetters = {'s', 'n', 'w', 'e'};
+    s.driveMethod = DriveMethod::GuidePort;
+    s.serialDirections = {GuideDirection::South, GuideDirection::North, GuideDirection::West, GuideDirection::East};
     s.filterNames[7] = "Hydrogen";
     s.autosaveDirectoryField = "/tmp/x";
     s.minimumDrift = 200;

@@ -37,7 +37,7 @@ protected:
         setUsbBackend(env.ws().camera, std::move(b));
         ASSERT_EQ(openCameraLink(env.ws(), env.ws().camera, true), CameraOpenResult::Open);
     }
-    MainExposureOutcome expose(ReadoutMode mode, char unit, int count) {
+    MainExposureOutcome expose(ReadoutMode mode, ExposureUnit unit, int count) {
         return mainCameraExposure(env.ws(), env.ws().camera, {{unit, count}, mode, false});
     }
     int at(int x, int y) { return env.ws().images.rawFrameBuffer[static_cast<std::size_t>(y * kFullWidth + x)]; }
@@ -61,7 +61,7 @@ protected:
 TEST_F(SimulatedCamera, ThirtySecondsPassOnTheVirtualClockAtOnce) {
     start();
     auto wall = std::chrono::steady_clock::now();
-    MainExposureOutcome out = expose(ReadoutMode::HighResProgressive, 's', 30);
+    MainExposureOutcome out = expose(ReadoutMode::HighResProgressive, ExposureUnit::Seconds, 30);
     auto spent = std::chrono::steady_clock::now() - wall;
     EXPECT_TRUE(out.ok());
     EXPECT_GE(env.clock.now(), 30000u);
@@ -77,7 +77,7 @@ TEST_F(SimulatedCamera, ThirtySecondsPassOnTheVirtualClockAtOnce) {
 TEST_F(SimulatedCamera, AOneSecondGuidePulseMovesTheStarByTheGuideRate) {
     start();
     const sim::HardCases& h = box->starField().hardCases();
-    expose(ReadoutMode::HighResProgressive, 'h', 20);
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Hundredths, 20);
     sim::Vec2 before = centroid(h.whiteX, h.whiteY);
     struct Pulse {
         std::uint8_t bits;
@@ -90,7 +90,7 @@ TEST_F(SimulatedCamera, AOneSecondGuidePulseMovesTheStarByTheGuideRate) {
         setGuidePort(env.ws(), env.ws().camera, p.bits);
         env.clock.sleepMs(1000);
         setGuidePort(env.ws(), env.ws().camera, 0);
-        expose(ReadoutMode::HighResProgressive, 'h', 20);
+        expose(ReadoutMode::HighResProgressive, ExposureUnit::Hundredths, 20);
         sim::Vec2 after = centroid(h.whiteX + (before.x - h.whiteX) + p.dx, before.y + p.dy);
         EXPECT_NEAR(after.x - before.x, p.dx, 0.15) << int(p.bits);
         EXPECT_NEAR(after.y - before.y, p.dy, 0.15) << int(p.bits);
@@ -121,7 +121,7 @@ TEST_F(SimulatedCamera, ACoveredTelescopeGivesADarkFrameWithItsHotPixels) {
     SimulatorConfig c = stillNight();
     c.covered = true;
     start(c);
-    expose(ReadoutMode::HighResProgressive, 's', 10);
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Seconds, 10);
     const sim::HardCases& h = box->starField().hardCases();
     const int bias = static_cast<int>(c.mainSensor.bias);
     EXPECT_NEAR(at(static_cast<int>(h.whiteX), static_cast<int>(h.whiteY)), bias, 40);
@@ -132,14 +132,14 @@ TEST_F(SimulatedCamera, ACoveredTelescopeGivesADarkFrameWithItsHotPixels) {
     for (std::size_t i = 0; i < kFullPixels; ++i) hot += env.ws().images.rawFrameBuffer[i] > bias + 300;
     EXPECT_GT(hot, 50);
     box->setCovered(false);
-    expose(ReadoutMode::HighResProgressive, 's', 10);
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Seconds, 10);
     EXPECT_GT(at(static_cast<int>(h.whiteX), static_cast<int>(h.whiteY)), bias + 5000);
 }
 
 TEST_F(SimulatedCamera, TheHardCasesAreThere) {
     start();
     const sim::HardCases& h = box->starField().hardCases();
-    expose(ReadoutMode::HighResProgressive, 's', 5);
+    expose(ReadoutMode::HighResProgressive, ExposureUnit::Seconds, 5);
     const int bias = static_cast<int>(box->config().mainSensor.bias);
     EXPECT_EQ(at(static_cast<int>(h.saturatedX), static_cast<int>(h.saturatedY)), 65535);
     // The close pair: two peaks with a dip between.
@@ -159,7 +159,7 @@ TEST_F(SimulatedCamera, TheSameSeedGivesTheSameFrames) {
         c.seed = seed;
         setUsbBackend(e.ws().camera, std::make_unique<SimulatedBox>(c, e.clock));
         openCameraLink(e.ws(), e.ws().camera, true);
-        const ExposureRequest request{{'s', 2}, ReadoutMode::Binned2x1, false};
+        const ExposureRequest request{{ExposureUnit::Seconds, 2}, ReadoutMode::Binned2x1, false};
         mainCameraExposure(e.ws(), e.ws().camera, request);
         mainCameraExposure(e.ws(), e.ws().camera, request);
         return Plane16(e.ws().images.rawFrameBuffer.begin(), e.ws().images.rawFrameBuffer.begin() + kFullPixels);
@@ -176,7 +176,7 @@ TEST_F(SimulatedCamera, FocusFrameAtAnyOriginAndTheGuiderHead) {
     cs.state.focusFrameX = static_cast<int>(h.whiteX) - 64;
     cs.state.focusFrameY = static_cast<int>(h.whiteY) / 2 - 64 + 10;
     cs.state.fieldSelector = kFieldBoth;
-    EXPECT_EQ(focusExposure(env.ws(), cs, {'h', 30}), CameraResult::Ok);
+    EXPECT_EQ(focusExposure(env.ws(), cs, {ExposureUnit::Hundredths, 30}), CameraResult::Ok);
     int peak = 0, px = 0, py = 0;
     for (int y = 0; y < 128; ++y)
         for (int x = 0; x < 128; ++x)
@@ -185,7 +185,7 @@ TEST_F(SimulatedCamera, FocusFrameAtAnyOriginAndTheGuiderHead) {
     EXPECT_NEAR(px, 64, 2);
     EXPECT_NEAR(py, 54, 2);
     // The guider sees the same sky at its own scale and angle, in 8 bits.
-    EXPECT_EQ(guiderExposure(env.ws(), cs, {'s', 2}), CameraResult::Ok);
+    EXPECT_EQ(guiderExposure(env.ws(), cs, {ExposureUnit::Seconds, 2}), CameraResult::Ok);
     sim::Vec2 g = box->guiderPosition({sim::skyXOfFrame(h.saturatedX), sim::skyYOfFrame(h.saturatedY)});
     ASSERT_TRUE(g.x > 5 && g.x < kGuiderWidth - 5 && g.y > 5 && g.y < kGuiderHeight - 5);
     const Plane16& guider = env.ws().images.guideFrameBuffers[0];
@@ -239,7 +239,7 @@ TEST_F(SimulatedCamera, SerialPortsUnknownCommandsAndEmptyReads) {
 TEST_F(SimulatedCamera, AnUnpluggedBoxFailsEveryTransfer) {
     start();
     box->setUnplugged(true);
-    EXPECT_EQ(expose(ReadoutMode::Binned2x2, 'h', 10).result, CameraResult::WriteFailed);
+    EXPECT_EQ(expose(ReadoutMode::Binned2x2, ExposureUnit::Hundredths, 10).result, CameraResult::WriteFailed);
     EXPECT_EQ(env.messenger.boxes.front().text, "Could not write ZEBIO Output - try rebooting USB device");
 }
 

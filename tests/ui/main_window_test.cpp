@@ -125,7 +125,7 @@ private slots:
         QVERIFY(!frame->action(125)->isEnabled());
         QVERIFY(!frame->action(126)->isEnabled());
         QVERIFY(!frame->action(127)->isEnabled());
-        env->ws().settings.driveMethod = 'l';
+        env->ws().settings.driveMethod = DriveMethod::Lx200;
         frame->updateCommandStates();
         QVERIFY(frame->action(127)->isEnabled());
         QVERIFY(frame->action(24323)->isEnabled());
@@ -236,7 +236,7 @@ private slots:
         QVERIFY(dialog.findChild<QAbstractButton*>("id17115")->isChecked());
         dialog.findChild<QLineEdit*>("id17137")->setText("30");
         dialog.findChild<QAbstractButton*>("id17114")->click();
-        QCOMPARE(r.backgroundColourLetter, 'r');
+        QCOMPARE(r.windowBackground, WindowBackground::Red);
         QCOMPARE(r.raBacklash, static_cast<std::int16_t>(20));
         QCOMPARE(dialog.findChild<QLineEdit*>("id17137")->text(), QString("20"));
         QVERIFY(dialog.findChild<QAbstractButton*>("id17114")->isChecked());
@@ -285,7 +285,7 @@ private slots:
         Workspace& ws = env->ws();
         installDevices(ws, DeviceOptions{true, {}});
         QVERIFY(openCameraLink(ws, ws.camera, true) == CameraOpenResult::Open);
-        QVERIFY(mainCameraExposure(ws, ws.camera, {{'s', 5}, ReadoutMode::HighResProgressive, false}).ok());
+        QVERIFY(mainCameraExposure(ws, ws.camera, {{ExposureUnit::Seconds, 5}, ReadoutMode::HighResProgressive, false}).ok());
         frame->refreshDisplay();
         frame->view()->viewport()->grab();  // the paint leaves the background level behind
         QVERIFY(ws.display.displayBlackLevel > 2);
