@@ -152,4 +152,10 @@ FitsReadResult readFits(CoreWorkspace& ws, FitsFields& f, FileReader& in, Plane1
     return FitsReadResult::Ok;
 }
 
+FitsReadResult readFits(CoreWorkspace& ws, FitsFields& f, const std::filesystem::path& path, Plane16& target,
+                        FitsPlanes planes) {
+    FileReader in(path);
+    return readFits(ws, f, in, target, planes);
+}
+
 }  // namespace vesperin

@@ -42,5 +42,7 @@ FitsReadResult readFitsHeader(CoreWorkspace& ws, FitsFields& fields, const FitsH
 // `read FITS`: the header as above, then the pixel block into `target` and the
 // colour planes as asked. The file's length must already match the planes.
 FitsReadResult readFits(CoreWorkspace& ws, FitsFields& fields, FileReader& in, Plane16& target, FitsPlanes planes);
+FitsReadResult readFits(CoreWorkspace& ws, FitsFields& fields, const std::filesystem::path& path, Plane16& target,
+                        FitsPlanes planes);
 
 }  // namespace vesperin
