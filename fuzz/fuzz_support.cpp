@@ -2,13 +2,14 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 
 namespace vesperin::fuzz {
 
 FuzzWorld::FuzzWorld() {
-    std::filesystem::path base = std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+    std::filesystem::path base =
+        std::filesystem::exists("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
     std::string pattern = (base / "vesperin-fuzz-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) std::abort();
     root_ = pattern;
@@ -22,16 +23,24 @@ FuzzWorld::~FuzzWorld() {
     std::filesystem::remove_all(root_, ec);
 }
 
-std::filesystem::path FuzzWorld::put(const std::string& name, const std::uint8_t* data, std::size_t size) {
-    const auto path = root_ / name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    return path;
-}
-
 FuzzWorld& world() {
     static FuzzWorld instance;
     return instance;
+}
+
+// A check of the target's own: its comparisons would only slow the fuzzer down.
+#if defined(__clang__)
+__attribute__((no_sanitize("coverage")))
+#endif
+bool allPrintable(const char* text, std::size_t size) {
+    for (std::size_t i = 0; i < size; ++i)
+        if (text[i] < ' ' || text[i] > '~') return false;
+    return true;
+}
+
+void fail(const char* what) {
+    std::fprintf(stderr, "fuzz target: %s\n", what);
+    std::abort();
 }
 
 }  // namespace vesperin::fuzz

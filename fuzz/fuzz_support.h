@@ -23,8 +23,6 @@ public:
     ~FuzzWorld();
     Workspace& ws() { return *workspace_; }
     const std::filesystem::path& root() const { return root_; }
-    // Writes the bytes as a file under the root; returns its path.
-    std::filesystem::path put(const std::string& name, const std::uint8_t* data, std::size_t size);
 
 private:
     std::filesystem::path root_;
@@ -38,5 +36,12 @@ private:
 
 // One world for the whole run: the workspace's arrays are made once.
 FuzzWorld& world();
+
+// Whether every byte is printable ASCII (space to tilde).
+bool allPrintable(const char* text, std::size_t size);
+
+// A property of the code under test does not hold: says which and aborts,
+// so that the fuzzer keeps the input.
+[[noreturn]] void fail(const char* what);
 
 }  // namespace vesperin::fuzz

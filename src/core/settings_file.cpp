@@ -71,6 +71,8 @@ void putFourCards(std::uint8_t* p, const char* prefix, const std::string& text) 
 std::string cardText(const std::uint8_t* p) {
     std::string s(reinterpret_cast<const char*>(p) + kCardTextStart, kCardWidth - kCardTextStart);
     if (auto q = s.find('\''); q != std::string::npos) s.resize(q);
+    // The texts go into FITS headers, whose cards hold printable ASCII only.
+    std::erase_if(s, [](char c) { return c < ' ' || c > '~'; });
     return s;
 }
 
@@ -252,6 +254,35 @@ SettingsResult saveSettings(SettingsRecord& record, const Platform& platform) {
     return SettingsResult::Ok;
 }
 
+SettingsDecode decodeSettings(SettingsRecord& record, std::span<const std::uint8_t> bytes, const Platform& platform) {
+    // However the load ends, the fields it brought back into range are named.
+    std::string resetFields;
+    auto finish = [&](SettingsDecode result) {
+        if (!resetFields.empty()) platform.messenger.show({kRangeWarning + resetFields, ""});
+        return result;
+    };
+    bool applyExposure = false;
+    for (const SettingsField& f : settingsFields()) {
+        if (static_cast<std::size_t>(f.offset + f.width) > bytes.size()) {
+            if (f.warnOnShortRead) platform.messenger.show({kNoIniWarning, ""});
+            return finish(SettingsDecode::Failed);
+        }
+        const bool applied = !f.exposureGroup || applyExposure;
+        Outcome outcome;
+        if (applied) {
+            outcome = decodeField(f, bytes.data() + f.offset, record, platform);
+        } else {
+            SettingsRecord ignored = record;  // read past, not applied
+            outcome = decodeField(f, bytes.data() + f.offset, ignored, platform);
+        }
+        if (outcome == Outcome::Reset && applied) (resetFields += '\n') += f.name;
+        if (outcome == Outcome::Rewrite) return finish(SettingsDecode::Rewrite);
+        if (outcome == Outcome::Fail) return finish(SettingsDecode::Failed);
+        if (f.number == 66) applyExposure = record.applyExposureSettings;
+    }
+    return finish(SettingsDecode::Ok);
+}
+
 SettingsResult loadSettings(SettingsRecord& record, const Platform& platform) {
     std::error_code ec;
     fs::path folder = platform.paths.map(kAutosaveFolder);
@@ -259,35 +290,14 @@ SettingsResult loadSettings(SettingsRecord& record, const Platform& platform) {
 
     std::string data;
     readFilePrefix(platform.paths.map(kSettingsFile), kSettingsFileSize, data);  // unreadable: nothing read
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-
-    // However the load ends, the fields it brought back into range are named.
-    std::string resetFields;
-    auto finish = [&](SettingsResult result) {
-        if (!resetFields.empty()) platform.messenger.show({kRangeWarning + resetFields, ""});
-        return result;
-    };
-    bool applyExposure = false;
-    for (const SettingsField& f : settingsFields()) {
-        if (static_cast<std::size_t>(f.offset + f.width) > data.size()) {
-            if (f.warnOnShortRead) platform.messenger.show({kNoIniWarning, ""});
-            return finish(SettingsResult::Failed);
-        }
-        const bool applied = !f.exposureGroup || applyExposure;
-        Outcome outcome;
-        if (applied) {
-            outcome = decodeField(f, bytes + f.offset, record, platform);
-        } else {
-            SettingsRecord ignored = record;  // read past, not applied
-            outcome = decodeField(f, bytes + f.offset, ignored, platform);
-        }
-        if (outcome == Outcome::Reset && applied) (resetFields += '\n') += f.name;
-        if (outcome == Outcome::Rewrite) return finish(saveSettings(record, platform));
-        if (outcome == Outcome::Fail) return finish(SettingsResult::Failed);
-        if (f.number == 66) applyExposure = record.applyExposureSettings;
+    switch (decodeSettings(record, std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
+                           platform)) {
+        case SettingsDecode::Rewrite: return saveSettings(record, platform);
+        case SettingsDecode::Failed: return SettingsResult::Failed;
+        case SettingsDecode::Ok: break;
     }
     applyTimeZone(record.hoursToUt);
-    return finish(SettingsResult::Ok);
+    return SettingsResult::Ok;
 }
 
 }  // namespace vesperin

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 
 #include "core/platform.h"
 #include "core/settings_record.h"
@@ -20,6 +21,13 @@ using SettingsBytes = std::array<std::uint8_t, kSettingsFileSize>;
 
 // The file image of the record, with the save-time substitutions applied.
 SettingsBytes encodeSettings(const SettingsRecord& record);
+
+// What the bytes of a settings file give: the record read (Ok), a load that
+// stops (Failed: too short, or a field that ends the load), or a field whose
+// value is refused, after which the record is to be saved anew (Rewrite).
+// Shows the load's warnings (a short file, settings set back into range).
+enum class SettingsDecode { Ok, Failed, Rewrite };
+SettingsDecode decodeSettings(SettingsRecord& record, std::span<const std::uint8_t> bytes, const Platform& platform);
 
 // `load settings`: reads "c:\autosave\VESPRINC.ini" into the record.
 SettingsResult loadSettings(SettingsRecord& record, const Platform& platform);

@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace vesperin {
 
 FileReader::FileReader(const std::filesystem::path& path) {
@@ -14,21 +17,31 @@ FileReader::FileReader(const std::filesystem::path& path) {
         file_ = nullptr;
         return;
     }
+    open_ = true;
     length_ = static_cast<std::uint64_t>(st.st_size);
 }
+
+FileReader::FileReader(std::span<const std::uint8_t> bytes) : bytes_(bytes), open_(true), length_(bytes.size()) {}
 
 FileReader::~FileReader() {
     if (file_) std::fclose(file_);
 }
 
 bool FileReader::read(void* dst, std::size_t n) {
-    if (!file_) return false;
-    return std::fread(dst, 1, n, file_) == n;
+    if (!open_) return false;
+    if (file_) return std::fread(dst, 1, n, file_) == n;
+    const std::size_t got = std::min(n, bytes_.size() - position_);
+    if (got) std::memcpy(dst, bytes_.data() + position_, got);
+    position_ += got;
+    return got == n;
 }
 
 bool FileReader::skip(std::size_t n) {
-    if (!file_) return false;
-    return std::fseek(file_, static_cast<long>(n), SEEK_CUR) == 0;
+    if (!open_) return false;
+    if (file_) return std::fseek(file_, static_cast<long>(n), SEEK_CUR) == 0;
+    // As on a file, a skip may go past the end; the next read then comes up short.
+    position_ += std::min(n, bytes_.size() - position_);
+    return true;
 }
 
 }  // namespace vesperin

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <system_error>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,10 @@ void realCard(char* card, std::string_view keyword, double value) {
 std::string cardValue(const char* card) {
     std::string s(card + kValueStart, kCardChars - kValueStart);
     if (auto q = s.find('\''); q != std::string::npos) s.resize(q);
+    // Whatever else a foreign or damaged card holds (NULs, control or 8-bit
+    // bytes) would be written into every file made from this one: a header
+    // card may hold only printable ASCII.
+    std::erase_if(s, [](char c) { return c < ' ' || c > '~'; });
     return s;
 }
 
@@ -81,7 +86,8 @@ double realValue(const char* card) {
     double value = 0.0;
     auto [ptr, ec] = std::from_chars(p, end, value);
     (void)ptr;
-    return ec == std::errc() ? value : 0.0;
+    // "NAN" and "INF" parse, but are no FITS numbers: read, like any other non-number, as 0.
+    return ec == std::errc() && std::isfinite(value) ? value : 0.0;
 }
 
 }  // namespace vesperin::fits

@@ -25,11 +25,11 @@ void fourTextCards(char* cards, std::string_view prefix, std::string_view text);
 // Keyword ("EXPTIME =") and the value printed as four spaces and "%11.10E".
 void realCard(char* card, std::string_view keyword, double value);
 
-// Columns 11 to 79 up to the first quote.
+// Columns 11 to 79 up to the first quote, printable characters only.
 std::string cardValue(const char* card);
 // The four cards' values joined; the fourth gives at most 51 characters.
 std::string fourCardsValue(const char* cards);
-// The real number that follows the "=" of a real-valued card (0 when none).
+// The real number that follows the "=" of a real-valued card (0 when none, or not finite).
 double realValue(const char* card);
 
 }  // namespace vesperin::fits

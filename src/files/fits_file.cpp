@@ -5,8 +5,8 @@
 #include <system_error>
 
 #include "core/safe_file.h"
-#include "files/file_reader.h"
 #include "files/fits_cards.h"
+#include "files/pixel_codec.h"
 
 namespace vesperin {
 
@@ -20,19 +20,8 @@ constexpr std::size_t kPlane8Bytes = kFullPixels;
 constexpr std::array<ColourPlane, 3> kFilePlaneOrder{kRed, kGreen, kBlue};
 
 char* card(FitsHeader& h, int number) { return h.data() + static_cast<std::size_t>(number - 1) * kCardChars; }
-
-// Big-endian values, offset by 32,768 unless the unsigned integer format is on.
-void encodePlane(const std::uint16_t* values, std::uint16_t offset, std::uint8_t* out) {
-    for (std::size_t i = 0; i < kFullPixels; ++i) {
-        const auto v = static_cast<std::uint16_t>(values[i] - offset);
-        out[2 * i] = static_cast<std::uint8_t>(v >> 8);
-        out[2 * i + 1] = static_cast<std::uint8_t>(v);
-    }
-}
-
-void decodePlane(const std::uint8_t* in, std::uint16_t offset, std::uint16_t* values) {
-    for (std::size_t i = 0; i < kFullPixels; ++i)
-        values[i] = static_cast<std::uint16_t>(((in[2 * i] << 8) | in[2 * i + 1]) + offset);
+const char* card(const FitsHeader& h, int number) {
+    return h.data() + static_cast<std::size_t>(number - 1) * kCardChars;
 }
 
 bool columnsAre(const char* c, std::size_t from, std::string_view text) {
@@ -86,11 +75,11 @@ FitsWriteResult writeFits(CoreWorkspace& ws, const FitsFields& fields, const std
 
     const std::uint16_t offset = ws.settings.fitsUnsignedInteger ? 0 : 32768;
     std::uint8_t* scratch = ws.images.fileScratchArea.data();
-    encodePlane(ws.images.rawFrameBuffer.data(), offset, scratch);
+    encodeBigEndianPlane(ws.images.rawFrameBuffer.data(), offset, scratch, kFullPixels);
     if (!out.write(scratch, kPlaneBytes)) return FitsWriteResult::Failed;
     if (colour) {
         for (ColourPlane p : kFilePlaneOrder) {
-            encodePlane(ws.images.colourPlanes[p].data(), offset, scratch);
+            encodeBigEndianPlane(ws.images.colourPlanes[p].data(), offset, scratch, kFullPixels);
             if (!out.write(scratch, kPlaneBytes)) return FitsWriteResult::Failed;
         }
     } else if (ws.image.binnedFrame) {
@@ -101,13 +90,7 @@ FitsWriteResult writeFits(CoreWorkspace& ws, const FitsFields& fields, const std
     return out.commit() ? FitsWriteResult::Ok : FitsWriteResult::Failed;
 }
 
-FitsReadResult readFits(CoreWorkspace& ws, FitsFields& f, const std::filesystem::path& path, Plane16& target,
-                        FitsPlanes planes) {
-    if (target.size() < kFullPixels) return FitsReadResult::ReadFailure;
-    FileReader in(path);
-    if (!in.isOpen()) return FitsReadResult::ReadFailure;
-    FitsHeader h;
-    if (!in.read(h.data(), h.size())) return FitsReadResult::ReadFailure;
+FitsReadResult readFitsHeader(CoreWorkspace& ws, FitsFields& f, const FitsHeader& h) {
     if (!columnsAre(card(h, 2), 28, "16") || (card(h, 3)[29] != '2' && card(h, 3)[29] != '6') ||
         !columnsAre(card(h, 4), 27, "752") || !columnsAre(card(h, 5), 27, "580"))
         return FitsReadResult::NotOurs;
@@ -134,7 +117,6 @@ FitsReadResult readFits(CoreWorkspace& ws, FitsFields& f, const std::filesystem:
     s.fitsHistory = fourCardsValue(card(h, 28));
     s.fitsComment = fourCardsValue(card(h, 32));
     s.fitsUnsignedInteger = columnsAre(card(h, 36), 0, "BZERO   =   +0.0000000000E+00");
-    const std::uint16_t offset = s.fitsUnsignedInteger ? 0 : 32768;
     f.pixelWidth = realValue(card(h, 38));
     f.pixelHeight = realValue(card(h, 39));
     f.exposureSeconds = realValue(card(h, 41));
@@ -142,24 +124,38 @@ FitsReadResult readFits(CoreWorkspace& ws, FitsFields& f, const std::filesystem:
     f.aperture = realValue(card(h, 43));
     f.filter = cardValue(card(h, 44));
     ws.image.binnedFrame = cardValue(card(h, 45)).starts_with('B');
+    return FitsReadResult::Ok;
+}
 
+FitsReadResult readFits(CoreWorkspace& ws, FitsFields& f, FileReader& in, Plane16& target, FitsPlanes planes) {
+    if (target.size() < kFullPixels || !in.isOpen()) return FitsReadResult::ReadFailure;
+    FitsHeader header;
+    if (!in.read(header.data(), header.size())) return FitsReadResult::ReadFailure;
+    if (const FitsReadResult r = readFitsHeader(ws, f, header); r != FitsReadResult::Ok) return r;
+
+    const std::uint16_t offset = ws.settings.fitsUnsignedInteger ? 0 : 32768;
     std::uint8_t* scratch = ws.images.fileScratchArea.data();
     if (!in.read(scratch, kPlaneBytes)) return FitsReadResult::ReadFailure;
-    decodePlane(scratch, offset, target.data());
+    decodeBigEndianPlane(scratch, offset, target.data(), kFullPixels);
     if (planes == FitsPlanes::Colour8) {
         for (ColourPlane p : kFilePlaneOrder) {
             Plane8& plane8 = ws.images.eightBitColourPlanes[p];
             if (!in.read(plane8.data(), kPlane8Bytes)) return FitsReadResult::ReadFailure;
-            Plane16& plane = ws.images.colourPlanes[p];
-            for (std::size_t i = 0; i < kFullPixels; ++i) plane[i] = static_cast<std::uint16_t>(plane8[i] * 128);
+            widenEightBitPlane(plane8.data(), ws.images.colourPlanes[p].data(), kFullPixels);
         }
     } else if (planes == FitsPlanes::Colour16) {
         for (ColourPlane p : kFilePlaneOrder) {
             if (!in.read(scratch, kPlaneBytes)) return FitsReadResult::ReadFailure;
-            decodePlane(scratch, offset, ws.images.colourPlanes[p].data());
+            decodeBigEndianPlane(scratch, offset, ws.images.colourPlanes[p].data(), kFullPixels);
         }
     }
     return FitsReadResult::Ok;
+}
+
+FitsReadResult readFits(CoreWorkspace& ws, FitsFields& f, const std::filesystem::path& path, Plane16& target,
+                        FitsPlanes planes) {
+    FileReader in(path);
+    return readFits(ws, f, in, target, planes);
 }
 
 }  // namespace vesperin

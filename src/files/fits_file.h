@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "core/core_workspace.h"
+#include "files/file_reader.h"
 #include "files/files_state.h"
 
 namespace vesperin {
@@ -33,8 +34,14 @@ FitsHeader fitsHeader(const CoreWorkspace& ws, const FitsFields& fields, bool co
 // `write FITS`: the raw frame (and for colour the three planes) with the fields.
 FitsWriteResult writeFits(CoreWorkspace& ws, const FitsFields& fields, const std::filesystem::path& path, bool colour);
 
-// `read FITS`: the header into the image's text fields, the pixel block into
-// `target`, colour planes as asked. The file's length must already match the planes.
+// The header part of `read FITS`: checks the fixed cards (NotOurs when they
+// are not this system's, and then nothing is changed) and takes the cards'
+// values into the image's text fields, `fields` and the binned mark.
+FitsReadResult readFitsHeader(CoreWorkspace& ws, FitsFields& fields, const FitsHeader& header);
+
+// `read FITS`: the header as above, then the pixel block into `target` and the
+// colour planes as asked. The file's length must already match the planes.
+FitsReadResult readFits(CoreWorkspace& ws, FitsFields& fields, FileReader& in, Plane16& target, FitsPlanes planes);
 FitsReadResult readFits(CoreWorkspace& ws, FitsFields& fields, const std::filesystem::path& path, Plane16& target,
                         FitsPlanes planes);
 

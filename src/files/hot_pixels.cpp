@@ -9,7 +9,6 @@
 #include "core/safe_file.h"
 #include "files/autosave_path.h"
 #include "files/byte_order.h"
-#include "files/file_reader.h"
 
 namespace vesperin {
 
@@ -73,6 +72,10 @@ HotPixelSaveResult saveHotPixelMap(CoreWorkspace& ws, const HotPixelSettings& ho
 
 HotPixelLoadResult loadHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot, const std::filesystem::path& path) {
     FileReader in(path);
+    return loadHotPixelMap(ws, hot, in);
+}
+
+HotPixelLoadResult loadHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot, FileReader& in) {
     std::uint8_t head[kHotPixelHeaderBytes];
     if (!in.isOpen() || in.length() < kHotPixelHeaderBytes || !in.read(head, sizeof head) ||
         std::memcmp(head, kHotPixelMagic, kHotPixelMagicBytes) != 0) {

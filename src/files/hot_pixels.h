@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/core_workspace.h"
+#include "files/file_reader.h"
 #include "files/files_state.h"
 
 namespace vesperin {
@@ -41,6 +42,7 @@ enum class HotPixelLoadResult { Loaded, NotAMap };
 // Loads a map file; the entries read are bounded by the list's capacity and by
 // what the file holds. Shows "Hot Pixel Map Loaded" or message 12.
 HotPixelLoadResult loadHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot, const std::filesystem::path& path);
+HotPixelLoadResult loadHotPixelMap(CoreWorkspace& ws, HotPixelSettings& hot, FileReader& in);
 
 enum class HotPixelApplyResult { Applied, NoMap };
 // Takes the undo copy and repairs each listed pixel; an entry whose pixel or

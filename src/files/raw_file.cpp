@@ -11,6 +11,7 @@
 #include "files/fits_file.h"
 #include "files/hot_pixels.h"
 #include "files/image_save.h"
+#include "files/pixel_codec.h"
 
 namespace vesperin {
 
@@ -20,15 +21,9 @@ constexpr std::size_t kPlaneBytes = kFullPixels * 2;
 // The colour planes after the pixel block, in the order the file holds them.
 constexpr std::array<ColourPlane, 3> kFilePlaneOrder{kRed, kGreen, kBlue};
 
-// The file holds little-endian values; the arrays hold the host's.
-void toHostOrder(std::uint16_t* values, std::size_t n) {
-    if constexpr (std::endian::native == std::endian::big)
-        for (std::size_t i = 0; i < n; ++i) values[i] = static_cast<std::uint16_t>((values[i] << 8) | (values[i] >> 8));
-}
-
 bool readPlane(FileReader& in, std::uint16_t* values) {
     if (!in.read(values, kPlaneBytes)) return false;
-    toHostOrder(values, kFullPixels);
+    littleEndianToHost(values, kFullPixels);
     return true;
 }
 
@@ -64,6 +59,11 @@ FileLayout layoutForLength(std::uint64_t length) {
         case kFitsColour16Length: return FileLayout::FitsColour16;
         default: return FileLayout::NotAnImage;
     }
+}
+
+FileLayout layoutToLoad(std::uint64_t length, bool colourImage, bool mergeActive) {
+    const FileLayout layout = layoutForLength(length);
+    return colourImage && mergeActive && !isColourLayout(layout) ? FileLayout::NotAnImage : layout;
 }
 
 bool isColourLayout(FileLayout l) {
@@ -104,19 +104,23 @@ void resetImageTextFields(CoreWorkspace& ws) {
 }
 
 LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, const std::filesystem::path& path, Plane16& target) {
-    ws.image.imageName = lowerCaseTitle(path);
-
     FileReader in(path);
-    FileLayout layout = in.isOpen() ? layoutForLength(in.length()) : FileLayout::NotAnImage;
-    // While merging into a colour image only a colour file is a second image.
-    if (ws.image.colourImage && files.mergeActive && !isColourLayout(layout)) layout = FileLayout::NotAnImage;
+    return loadImageFile(ws, files, in, path, target);
+}
+
+LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
+                          Plane16& target) {
+    ws.image.imageName = lowerCaseTitle(name);
+
+    const FileLayout layout =
+        in.isOpen() ? layoutToLoad(in.length(), ws.image.colourImage, files.mergeActive) : FileLayout::NotAnImage;
     if (target.size() < kFullPixels) return fail(ws, LoadStatus::NotValid, layout, 12);
     // A hot pixel map (or a file that is no image) leaves the image as it is: it
     // stays colour, so that its planes are still shown and saved with it.
     if (layout != FileLayout::NotAnImage && !files.mergeActive) ws.image.colourImage = false;
     if (layout == FileLayout::NotAnImage) {
         if (!in.isOpen()) return fail(ws, LoadStatus::NotValid, layout, 12);
-        return loadHotPixelMap(ws, files.hotPixels, path) == HotPixelLoadResult::Loaded
+        return loadHotPixelMap(ws, files.hotPixels, in) == HotPixelLoadResult::Loaded
                    ? LoadOutcome{LoadStatus::HotPixelMap, layout}
                    : LoadOutcome{LoadStatus::NotValid, layout};
     }
@@ -130,7 +134,7 @@ LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, const std::files
         if (layout == FileLayout::FitsColour8) planes = FitsPlanes::Colour8;
         if (layout == FileLayout::FitsColour16) planes = FitsPlanes::Colour16;
         if (planes == FitsPlanes::Mono) ws.image.binnedFrame = layout == FileLayout::FitsMonoBinned;
-        switch (readFits(ws, files.fits, path, target, planes)) {
+        switch (readFits(ws, files.fits, in, target, planes)) {
             case FitsReadResult::Ok: break;
             case FitsReadResult::ReadFailure: return fail(ws, LoadStatus::FitsReadFailed, layout, 13);
             case FitsReadResult::NotOurs: return fail(ws, LoadStatus::FitsNotOurs, layout, 14);
@@ -152,11 +156,8 @@ LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, const std::files
         for (ColourPlane p : kFilePlaneOrder)
             if (!in.read(ws.images.eightBitColourPlanes[p].data(), kFullPixels))
                 return fail(ws, LoadStatus::ReadFailed, layout, 11);
-        for (ColourPlane p : kFilePlaneOrder) {
-            const Plane8& from = ws.images.eightBitColourPlanes[p];
-            Plane16& to = ws.images.colourPlanes[p];
-            for (std::size_t i = 0; i < kFullPixels; ++i) to[i] = static_cast<std::uint16_t>(from[i] * 128);
-        }
+        for (ColourPlane p : kFilePlaneOrder)
+            widenEightBitPlane(ws.images.eightBitColourPlanes[p].data(), ws.images.colourPlanes[p].data(), kFullPixels);
         ws.image.colourImage = true;
     } else if (layout == FileLayout::RawColour16) {
         for (ColourPlane p : kFilePlaneOrder)

@@ -9,6 +9,7 @@
 
 #include "core/core_workspace.h"
 #include "core/messages.h"
+#include "files/file_reader.h"
 #include "files/files_state.h"
 
 namespace vesperin {
@@ -32,6 +33,9 @@ enum class FileLayout {
 };
 
 FileLayout layoutForLength(std::uint64_t length);
+// The layout `load image file` takes a file of this length as: while merging
+// into a colour image only a colour file is an image.
+FileLayout layoutToLoad(std::uint64_t length, bool colourImage, bool mergeActive);
 bool isColourLayout(FileLayout layout);
 bool isFitsLayout(FileLayout layout);
 const char* layoutName(FileLayout layout);
@@ -53,6 +57,9 @@ struct LoadOutcome {
 // `load image file`: into `target` (the raw frame buffer, or the filter
 // scratch buffer for the dark and flat loaders). Shows the message of a failure.
 LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, const std::filesystem::path& path, Plane16& target);
+// The same on a file already opened (or held in memory); `name` gives the image name.
+LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
+                          Plane16& target);
 
 enum class RawSaveResult { Ok = 0, CannotCreate = msg::kRawNotSaved, PixelsShort = msg::kRawPixelsNotWritten, PlanesShort = msg::kRawPlanesNotWritten };
 

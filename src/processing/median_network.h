@@ -65,13 +65,14 @@ public:
     // reusing the slot of a value after its last reader.
     constexpr Program compile(const std::vector<int>& wanted) const {
         const std::size_t count = nodes_.size();
-        std::vector<bool> needed(count, false);
+        // Flags as chars: clang cannot evaluate the library's packed vector<bool> at compile time.
+        std::vector<char> needed(count, 0);
         for (int w : wanted)
-            if (w >= 0) needed[static_cast<std::size_t>(w)] = true;
+            if (w >= 0) needed[static_cast<std::size_t>(w)] = 1;
         for (std::size_t i = count; i-- > 0;)
             if (needed[i] && nodes_[i].kind != OpKind::Load) {
-                needed[static_cast<std::size_t>(nodes_[i].a)] = true;
-                needed[static_cast<std::size_t>(nodes_[i].b)] = true;
+                needed[static_cast<std::size_t>(nodes_[i].a)] = 1;
+                needed[static_cast<std::size_t>(nodes_[i].b)] = 1;
             }
         std::vector<std::size_t> lastUse(count, 0);
         for (std::size_t i = 0; i < count; ++i)
@@ -220,11 +221,17 @@ constexpr FixedProgram<Ops, Outputs> fix(const Builder::Program& p) {
     return f;
 }
 
+// The operation counts are constants of their own: clang does not take the
+// size of a program built inside a template argument as a constant.
 template <int N>
-inline constexpr auto kSegment = fix<segmentProgram(N).ops.size(), static_cast<std::size_t>(N)>(segmentProgram(N));
+inline constexpr std::size_t kSegmentOps = segmentProgram(N).ops.size();
+template <int N, int G>
+inline constexpr std::size_t kWindowOps = windowProgram(N, G).ops.size();
+
+template <int N>
+inline constexpr auto kSegment = fix<kSegmentOps<N>, static_cast<std::size_t>(N)>(segmentProgram(N));
 
 template <int N, int G>
-inline constexpr auto kWindow =
-    fix<windowProgram(N, G).ops.size(), static_cast<std::size_t>(3 * G)>(windowProgram(N, G));
+inline constexpr auto kWindow = fix<kWindowOps<N, G>, static_cast<std::size_t>(3 * G)>(windowProgram(N, G));
 
 }  // namespace vesperin::median_network

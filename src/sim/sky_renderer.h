@@ -63,7 +63,8 @@ public:
     static Vec2 project(const SkyView& view, Vec2 sky, Vec2 pointing);
 
 private:
-    int width_, height_;
+    int width_;
+    [[maybe_unused]] int height_;
 };
 
 }  // namespace vesperin::sim

@@ -180,6 +180,7 @@ TEST(Settings, FieldRulesOnLoad) {
     d.put16(1305, 30);
     d.bytes[1309] = 'm';
     std::memcpy(&d.bytes[1105], "/data/night'extra", 18);
+    std::memcpy(&d.bytes[34 + 11], "M4\0\t2'", 6);  // OBJECT: only printable characters are kept
     d.put16(1219, -12);
     d.env.ws().settings.colourSaturation = 7;
     EXPECT_EQ(d.load(), SettingsResult::Ok);
@@ -195,6 +196,7 @@ TEST(Settings, FieldRulesOnLoad) {
     EXPECT_EQ(s.exposureCount, 1);
     EXPECT_EQ(s.exposureUnit, ExposureUnit::Seconds);
     EXPECT_EQ(s.autosaveDirectory, "/data/night");
+    EXPECT_EQ(s.fitsObject, "M42");
     EXPECT_EQ(s.guiderRaAngle, -12.0);
 }
 

@@ -5,6 +5,7 @@
 
 #include "files/fits_file.h"
 #include "files/grey_bitmap.h"
+#include "files/raw_file.h"
 #include "files/tiff_file.h"
 #include "files_fixture.h"
 
@@ -80,6 +81,36 @@ TEST_F(ExternalReaders, FitsverifyFindsOnlyTheErrorsTheFixedFormatCarries) {
         EXPECT_NE(r.out.find("0 warning(s) and " + std::to_string(c.errors.size()) + " error(s)"), std::string::npos)
             << r.out;
     }
+}
+
+// A header carrying NULs, a string without its closing quote and "NAN" loads,
+// and the file written from it has only the error every file of the format has.
+TEST_F(ExternalReaders, FileWrittenFromADamagedHeaderHasNoFurtherErrors) {
+    if (!haveCommand("fitsverify")) GTEST_SKIP() << "fitsverify is not installed (Debian package fitsverify)";
+    files.fits.dateObs = "2024-05-17";
+    ASSERT_EQ(writeFits(ws(), files.fits, file("clean.fit"), false), FitsWriteResult::Ok);
+    const std::vector<std::string> formatErrors =
+        linesStartingWith(run("fitsverify " + file("clean.fit").string()).out, "*** Error");
+    ASSERT_EQ(formatErrors, std::vector<std::string>{"*** Error:   checking data fill: error reading from FITS file"});
+
+    std::string bytes = readFile(file("clean.fit"));
+    auto put = [&](int card, std::size_t column, const std::string& text) {
+        bytes.replace(80 * static_cast<std::size_t>(card - 1) + column, text.size(), text);
+    };
+    put(6, 11, std::string("M4\0 2'", 6));  // OBJECT
+    put(9, 11, std::string("A\0\0n", 4));   // OBSERVER: NULs and no closing quote
+    put(7, 11, std::string(69, 'T'));       // TELESCOP without its closing quote
+    put(41, 13, "NAN             ");        // EXPTIME
+    writeFile(file("damaged.fit"), bytes);
+    const std::vector<std::string> damagedErrors =
+        linesStartingWith(run("fitsverify " + file("damaged.fit").string()).out, "*** Error");
+    ASSERT_GT(damagedErrors.size(), formatErrors.size());  // the damage is there to be found
+
+    ASSERT_EQ(loadImageFile(ws(), files, file("damaged.fit"), ws().images.rawFrameBuffer).status, LoadStatus::Image);
+    ASSERT_EQ(writeFits(ws(), files.fits, file("again.fit"), false), FitsWriteResult::Ok);
+    const RunResult r = run("fitsverify " + file("again.fit").string());
+    EXPECT_EQ(linesStartingWith(r.out, "*** Error"), formatErrors) << r.out;
+    EXPECT_TRUE(linesStartingWith(r.out, "*** Warning").empty()) << r.out;
 }
 
 TEST_F(ExternalReaders, AstropyReadsTheRawValuesInEveryMonoLayout) {

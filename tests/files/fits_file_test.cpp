@@ -183,6 +183,36 @@ TEST_F(FitsTest, ForeignFilesAreRefusedByCardPosition) {
     }
 }
 
+// A damaged or foreign header must not hand its faults on to the files written
+// from it: text keeps its printable characters, a real that is no number reads as 0.
+TEST_F(FitsTest, DamagedCardsGivePrintableTextAndNumbers) {
+    files.fits.exposureSeconds = 30.0;
+    const FitsHeader h = fitsHeader(ws(), files.fits, false);
+    std::string bytes(h.begin(), h.end());
+    auto put = [&](int card, std::size_t column, const std::string& text) {
+        bytes.replace(80 * static_cast<std::size_t>(card - 1) + column, text.size(), text);
+    };
+    put(6, 11, std::string("M4\0 2'", 6));   // OBJECT with a NUL
+    put(7, 11, std::string(69, 'T'));        // TELESCOP without its closing quote
+    put(13, 11, "\001Dark\xe9\x7f'");        // a history line with control and 8-bit bytes
+    put(28, 11, std::string("\tsky\n", 5));  // HISTORY text
+    put(41, 13, "NAN             ");         // EXPTIME
+    put(42, 13, "-inf            ");         // FOCALLEN
+    put(43, 13, "1.5E+999        ");         // APERTURE, out of range
+    put(38, 13, "2.5E-03 garbage ");         // PIXWIDTH: the number before the rest
+    writeFile(file("d.FIT"), bytes + std::string(872320, '\0'));
+    ASSERT_EQ(loadImageFile(ws(), files, file("d.FIT"), ws().images.rawFrameBuffer).status, LoadStatus::Image);
+    const auto& s = ws().settings;
+    EXPECT_EQ(s.fitsObject, "M4 2");
+    EXPECT_EQ(s.fitsTelescope, std::string(69, 'T'));
+    EXPECT_EQ(ws().image.processingHistory.line(0), "Dark");
+    EXPECT_EQ(s.fitsHistory.substr(0, 4), "sky ");
+    EXPECT_EQ(files.fits.exposureSeconds, 0.0);
+    EXPECT_EQ(files.fits.focalLength, 0.0);
+    EXPECT_EQ(files.fits.aperture, 0.0);
+    EXPECT_EQ(files.fits.pixelWidth, 2.5e-3);
+}
+
 TEST(FitsCards, RealsReadBackWhateverTheirSign) {
     char card[80];
     for (double v : {0.0, 8.6e-3, -2.5, 1e300, -7.25e-12}) {

@@ -1,3 +1,4 @@
+#include "files/fits_file.h"
 #include "files/image_save.h"
 #include "files/raw_file.h"
 #include "files_fixture.h"
@@ -144,6 +145,60 @@ TEST_F(RawFileTest, MergeWithColourImageTakesOnlyColourFiles) {
     writeFile(file("~m"), std::string(872330, '\0'));
     EXPECT_EQ(loadImageFile(ws(), files, file("~m"), ws().images.filterScratchBuffer).status, LoadStatus::NotValid);
     EXPECT_TRUE(ws().image.colourImage);
+}
+
+// The loaders read a file's bytes held in memory with the same code as the
+// file itself: every layout they tell apart must come out the same.
+TEST_F(RawFileTest, BytesInMemoryLoadAsTheirFileDoes) {
+    auto& im = ws().images;
+    fillPattern(im.rawFrameBuffer, 7);
+    for (std::size_t p = 0; p < 3; ++p) fillPattern(im.colourPlanes[p], static_cast<std::uint16_t>(p + 1));
+    ws().image.colourImage = true;
+    ws().settings.fitsObject = "M 42";
+    ASSERT_EQ(saveRawFile(ws(), file("~colour")), RawSaveResult::Ok);
+    ASSERT_EQ(writeFits(ws(), files.fits, file("colour.fit"), true), FitsWriteResult::Ok);
+    // A map whose count promises nine entries; it holds one and part of another.
+    writeFile(file("map.hpm"),
+              std::string("RARAVIVIROdeRivivAzu") + std::string("\x09\0\0\0\x10\x27\0\0\x11\x27\0", 11));
+    writeFile(file("~short"), std::string(100, 'R'));
+
+    struct Loaded {
+        LoadOutcome outcome;
+        std::vector<std::uint16_t> pixels;
+        std::vector<std::uint32_t> map;
+        std::string object;
+        std::vector<std::string> messages;
+    };
+    auto load = [&](auto&& source) {
+        for (std::size_t p = 0; p < 3; ++p) std::fill(im.colourPlanes[p].begin(), im.colourPlanes[p].end(), 0);
+        std::fill(im.rawFrameBuffer.begin(), im.rawFrameBuffer.end(), 0);
+        im.hotPixelCount = 0;
+        env.messenger.boxes.clear();
+        Loaded r;
+        r.outcome = source();
+        r.pixels.assign(im.rawFrameBuffer.begin(), im.rawFrameBuffer.end());
+        for (std::size_t p = 0; p < 3; ++p)
+            r.pixels.insert(r.pixels.end(), im.colourPlanes[p].begin(), im.colourPlanes[p].end());
+        r.map.assign(im.hotPixelList.begin(), im.hotPixelList.begin() + static_cast<std::ptrdiff_t>(im.hotPixelCount));
+        r.object = ws().settings.fitsObject;
+        r.messages = messages();
+        return r;
+    };
+    for (const char* name : {"~colour", "colour.fit", "map.hpm", "~short"}) {
+        const Loaded fromFile = load([&] { return loadImageFile(ws(), files, file(name), im.rawFrameBuffer); });
+        const std::string bytes = readFile(file(name));
+        FileReader reader(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        const Loaded fromMemory =
+            load([&] { return loadImageFile(ws(), files, reader, file(name), im.rawFrameBuffer); });
+        EXPECT_EQ(fromMemory.outcome.status, fromFile.outcome.status) << name;
+        EXPECT_EQ(fromMemory.outcome.layout, fromFile.outcome.layout) << name;
+        EXPECT_TRUE(fromMemory.pixels == fromFile.pixels) << name;
+        EXPECT_EQ(fromMemory.map, fromFile.map) << name;
+        EXPECT_EQ(fromMemory.object, fromFile.object) << name;
+        EXPECT_EQ(fromMemory.messages, fromFile.messages) << name;
+    }
+    EXPECT_EQ(load([&] { return loadImageFile(ws(), files, file("map.hpm"), im.rawFrameBuffer); }).map,
+              std::vector<std::uint32_t>{10000});
 }
 
 TEST_F(RawFileTest, FlatFileAveragesMonoPairsAcrossRowEnds) {
