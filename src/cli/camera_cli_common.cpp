@@ -74,11 +74,11 @@ std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::o
         c.seeingFwhm = *v;
     }
     c.covered = args.has("--sim-covered");
-    for (const std::string& spec : args.values("--sim-fault")) {
-        sim::FaultSpecResult r = sim::parseFaultSpec(spec, c.faults);
+    for (const std::string& text : args.values("--sim-fault")) {
+        sim::FaultParseResult r = sim::parseFaults(text, c.faults);
         if (!r.ok()) {
-            err << "vesperin-cli: --sim-fault: " << sim::faultSpecErrorText(r) << "; the faults are:\n"
-                << sim::faultSpecHelp();
+            err << "vesperin-cli: --sim-fault: " << sim::faultParseErrorText(r) << "; the faults are:\n"
+                << sim::faultsHelp();
             return std::nullopt;
         }
     }

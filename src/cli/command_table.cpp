@@ -20,13 +20,13 @@ const std::vector<CliCommand>& cliCommands() {
          {"--threshold"}},
         {"capture",
          "capture OUT [--simulator] [--mode binned2x2|binned2x1|progressive|interlaced] [--unit q|h|t|s] [--count N] "
-         "[--dark] [--sim-seed N] [--sim-drift X,Y] [--sim-seeing PIXELS] [--sim-covered] [--sim-fault SPEC]...",
+         "[--dark] [--sim-seed N] [--sim-drift X,Y] [--sim-seeing PIXELS] [--sim-covered] [--sim-fault FAULTS]...",
          "take one main-camera exposure and write it as convert does (FITS by extension); print the star "
          "measurement",
          runCapture, kCameraOptionsWithValue},
         {"guider-capture",
          "guider-capture OUT [--simulator] [--unit h|t|s] [--count N] [--sim-seed N] [--sim-drift X,Y] "
-         "[--sim-seeing PIXELS] [--sim-covered] [--sim-fault SPEC]...",
+         "[--sim-seeing PIXELS] [--sim-covered] [--sim-fault FAULTS]...",
          "take one guider exposure and write it as the 500 x 290 grey guider bitmap", runGuiderCapture,
          kCameraOptionsWithValue},
         {"process", "process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT]",

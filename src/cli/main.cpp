@@ -15,9 +15,9 @@ static void usage(std::ostream& out) {
            "Every command reads the settings of the data root ($VESPERIN_ROOT, or --root DIR).\n\n"
            "commands:\n";
     for (const CliCommand& c : cliCommands()) out << "  " << usageLine(c) << "\n      " << c.summary << "\n";
-    out << "\nfaults of the simulated camera box, for --sim-fault SPEC (given more than once, or\n"
+    out << "\nfaults of the simulated camera box, for --sim-fault FAULTS (given more than once, or\n"
            "comma-separated: --sim-fault unplug-after=5000,serial-silent); N counts the box's transfers:\n"
-        << vesperin::sim::faultSpecHelp();
+        << vesperin::sim::faultsHelp();
 }
 
 int main(int argc, char** argv) {

@@ -30,24 +30,24 @@ const FaultName* findName(std::string_view name) {
     return nullptr;
 }
 
-FaultSpecResult parseItem(std::string_view item, SimulatedFaults& faults) {
-    auto fail = [&](FaultSpecResult::Error e) { return FaultSpecResult{e, std::string(item)}; };
-    if (item.empty()) return fail(FaultSpecResult::Error::Empty);
+FaultParseResult parseItem(std::string_view item, SimulatedFaults& faults) {
+    auto fail = [&](FaultParseResult::Error e) { return FaultParseResult{e, std::string(item)}; };
+    if (item.empty()) return fail(FaultParseResult::Error::Empty);
     auto eq = item.find('=');
     const std::string_view name = trimmed(item.substr(0, eq));
     const FaultName* f = findName(name);
-    if (!f) return {FaultSpecResult::Error::UnknownName, std::string(name)};
+    if (!f) return {FaultParseResult::Error::UnknownName, std::string(name)};
     if (f->flag) {
-        if (eq != std::string_view::npos) return fail(FaultSpecResult::Error::SwitchWithValue);
+        if (eq != std::string_view::npos) return fail(FaultParseResult::Error::SwitchWithValue);
         faults.*(f->flag) = true;
         return {};
     }
-    if (eq == std::string_view::npos) return fail(FaultSpecResult::Error::CountMissing);
+    if (eq == std::string_view::npos) return fail(FaultParseResult::Error::CountMissing);
     std::string_view digits = trimmed(item.substr(eq + 1));
     std::uint64_t n = 0;
     auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
     if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size())
-        return fail(FaultSpecResult::Error::BadCount);
+        return fail(FaultParseResult::Error::BadCount);
     faults.*(f->count) = n;
     return {};
 }
@@ -56,21 +56,21 @@ FaultSpecResult parseItem(std::string_view item, SimulatedFaults& faults) {
 
 std::span<const FaultName> faultNames() { return kFaultNames; }
 
-FaultSpecResult parseFaultSpec(std::string_view spec, SimulatedFaults& faults) {
+FaultParseResult parseFaults(std::string_view text, SimulatedFaults& faults) {
     SimulatedFaults changed = faults;
     for (;;) {
-        auto comma = spec.find(',');
-        FaultSpecResult r = parseItem(trimmed(spec.substr(0, comma)), changed);
+        auto comma = text.find(',');
+        FaultParseResult r = parseItem(trimmed(text.substr(0, comma)), changed);
         if (!r.ok()) return r;
         if (comma == std::string_view::npos) break;
-        spec.remove_prefix(comma + 1);
+        text.remove_prefix(comma + 1);
     }
     faults = changed;
     return {};
 }
 
-std::string faultSpecErrorText(const FaultSpecResult& r) {
-    using E = FaultSpecResult::Error;
+std::string faultParseErrorText(const FaultParseResult& r) {
+    using E = FaultParseResult::Error;
     switch (r.error) {
         case E::None: return "";
         case E::Empty: return "an empty fault name";
@@ -82,7 +82,7 @@ std::string faultSpecErrorText(const FaultSpecResult& r) {
     return "";
 }
 
-std::string faultSpecText(const SimulatedFaults& faults) {
+std::string faultsText(const SimulatedFaults& faults) {
     std::string text;
     for (const FaultName& f : kFaultNames) {
         std::string item;
@@ -95,7 +95,7 @@ std::string faultSpecText(const SimulatedFaults& faults) {
     return text;
 }
 
-std::string faultSpecHelp() {
+std::string faultsHelp() {
     std::string help;
     for (const FaultName& f : kFaultNames) {
         std::string name = std::string(f.name) + (f.count ? "=N" : "");

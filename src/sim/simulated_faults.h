@@ -41,24 +41,24 @@ struct FaultName {
 // Every fault name, in the order the text form and the help list them.
 std::span<const FaultName> faultNames();
 
-struct FaultSpecResult {
+struct FaultParseResult {
     enum class Error { None, Empty, UnknownName, CountMissing, BadCount, SwitchWithValue };
     Error error = Error::None;
     std::string item;  // the item that was not understood
     bool ok() const { return error == Error::None; }
 };
 
-// Adds the comma-separated faults of `spec` to `faults`, so that the option
+// Adds the comma-separated faults of `text` to `faults`, so that the option
 // can be given more than once. Nothing is changed when an item is not understood.
-FaultSpecResult parseFaultSpec(std::string_view spec, SimulatedFaults& faults);
+FaultParseResult parseFaults(std::string_view text, SimulatedFaults& faults);
 
 // What went wrong, for the user: "unknown fault 'x'", ...
-std::string faultSpecErrorText(const FaultSpecResult& result);
+std::string faultParseErrorText(const FaultParseResult& result);
 
-// The text form of `faults` ("" for none); parseFaultSpec reads it back.
-std::string faultSpecText(const SimulatedFaults& faults);
+// The text form of `faults` ("" for none); parseFaults reads it back.
+std::string faultsText(const SimulatedFaults& faults);
 
 // One line per name ("  unplug-after=N  ...\n"), for a help text.
-std::string faultSpecHelp();
+std::string faultsHelp();
 
 }  // namespace vesperin::sim

@@ -129,7 +129,7 @@ TEST(CameraCli, FaultsNeedTheSimulatorAndTheHelpNamesThem) {
               2);
     EXPECT_NE(err.find("--simulator"), std::string::npos) << err;
     EXPECT_EQ(runCli("--help", &out), 0);
-    for (const char* name : {"--sim-fault SPEC", "unplug ", "unplug-after=N", "timeout-after=N", "short-read-after=N",
+    for (const char* name : {"--sim-fault FAULTS", "unplug ", "unplug-after=N", "timeout-after=N", "short-read-after=N",
                              "serial-silent"})
         EXPECT_NE(out.find(name), std::string::npos) << name;
 }

@@ -37,7 +37,7 @@ struct Camera {
     Camera(const char* faults, bool runsAtOnce) {
         sim::SimulatorConfig c;
         if (*faults) {
-            EXPECT_TRUE(sim::parseFaultSpec(faults, c.faults).ok());
+            EXPECT_TRUE(sim::parseFaults(faults, c.faults).ok());
         }
         auto b = std::make_unique<sim::SimulatedBox>(c, env.clock);
         box = b.get();

@@ -14,12 +14,12 @@
 namespace vesperin {
 namespace {
 
-using sim::FaultSpecResult;
+using sim::FaultParseResult;
 using sim::SimulatedFaults;
 
-TEST(FaultSpec, ReadsEveryNameAndWritesItBack) {
+TEST(FaultText, ReadsEveryNameAndWritesItBack) {
     struct Case {
-        const char* spec;
+        const char* given;
         const char* text;  // the text form of what was read
     };
     for (const Case& c : std::initializer_list<Case>{
@@ -31,27 +31,27 @@ TEST(FaultSpec, ReadsEveryNameAndWritesItBack) {
              {"timeout-after=18446744073709551615", "timeout-after=18446744073709551615"},
          }) {
         SimulatedFaults f;
-        FaultSpecResult r = sim::parseFaultSpec(c.spec, f);
-        ASSERT_TRUE(r.ok()) << c.spec << ": " << sim::faultSpecErrorText(r);
-        EXPECT_EQ(sim::faultSpecText(f), c.text) << c.spec;
+        FaultParseResult r = sim::parseFaults(c.given, f);
+        ASSERT_TRUE(r.ok()) << c.given << ": " << sim::faultParseErrorText(r);
+        EXPECT_EQ(sim::faultsText(f), c.text) << c.given;
         SimulatedFaults again;
-        EXPECT_TRUE(sim::parseFaultSpec(sim::faultSpecText(f), again).ok());
-        EXPECT_EQ(again, f) << c.spec;
+        EXPECT_TRUE(sim::parseFaults(sim::faultsText(f), again).ok());
+        EXPECT_EQ(again, f) << c.given;
     }
     // Given more than once, the options add up.
     SimulatedFaults f;
-    ASSERT_TRUE(sim::parseFaultSpec("unplug-after=3", f).ok());
-    ASSERT_TRUE(sim::parseFaultSpec("serial-silent", f).ok());
+    ASSERT_TRUE(sim::parseFaults("unplug-after=3", f).ok());
+    ASSERT_TRUE(sim::parseFaults("serial-silent", f).ok());
     EXPECT_EQ(f.unplugAfter, 3u);
     EXPECT_TRUE(f.serialSilent);
     EXPECT_FALSE(SimulatedFaults{}.any());
     EXPECT_TRUE(f.any());
 }
 
-TEST(FaultSpec, RejectsWhatItDoesNotKnowAndChangesNothing) {
-    using E = FaultSpecResult::Error;
+TEST(FaultText, RejectsWhatItDoesNotKnowAndChangesNothing) {
+    using E = FaultParseResult::Error;
     struct Case {
-        const char* spec;
+        const char* given;
         E error;
         const char* text;
     };
@@ -70,27 +70,27 @@ TEST(FaultSpec, RejectsWhatItDoesNotKnowAndChangesNothing) {
         SimulatedFaults f;
         f.timeoutAfter = 4;
         SimulatedFaults before = f;
-        FaultSpecResult r = sim::parseFaultSpec(std::string("unplug,") + c.spec, f);
-        EXPECT_EQ(r.error, c.error) << c.spec;
+        FaultParseResult r = sim::parseFaults(std::string("unplug,") + c.given, f);
+        EXPECT_EQ(r.error, c.error) << c.given;
         if (c.text) {
-            EXPECT_EQ(sim::faultSpecErrorText(r), c.text);
+            EXPECT_EQ(sim::faultParseErrorText(r), c.text);
         }
-        EXPECT_EQ(f, before) << c.spec;
+        EXPECT_EQ(f, before) << c.given;
     }
 }
 
-TEST(FaultSpec, HelpNamesEveryFault) {
-    std::string help = sim::faultSpecHelp();
+TEST(FaultText, HelpNamesEveryFault) {
+    std::string help = sim::faultsHelp();
     for (const sim::FaultName& n : sim::faultNames()) EXPECT_NE(help.find(n.name), std::string::npos) << n.name;
     EXPECT_NE(help.find("unplug-after=N"), std::string::npos);
 }
 
 class FaultyBox : public ::testing::Test {
 protected:
-    // A box with `spec`, found and opened; the model query after discovery is transfers 1 and 2.
-    CameraOpenResult start(const char* spec) {
+    // A box with `given`, found and opened; the model query after discovery is transfers 1 and 2.
+    CameraOpenResult start(const char* given) {
         sim::SimulatorConfig c;
-        EXPECT_TRUE(sim::parseFaultSpec(spec, c.faults).ok());
+        EXPECT_TRUE(sim::parseFaults(given, c.faults).ok());
         auto b = std::make_unique<sim::SimulatedBox>(c, env.clock);
         box = b.get();
         setUsbBackend(env.ws().camera, std::move(b));
