@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 
+#include "camera/usb_link.h"
+
 #ifdef VESPERIN_HAVE_LIBUSB
 #include <libusb.h>
 #endif
@@ -58,7 +60,11 @@ bool boxLikeInterface(libusb_device* dev, OpenDevice& od) {
     return found;
 }
 
-bool boxProductId(std::uint16_t productId) { return productId == 0x0537 || productId == 0x0507; }
+bool boxProductId(std::uint16_t productId) {
+    char text[8];
+    std::snprintf(text, sizeof text, "%04x", productId);
+    return acceptedProductId(text);
+}
 
 // Whether this program could take the device: opened for a moment to ask.
 UsbDeviceAccess accessOf(libusb_device* dev, int interfaceNumber) {

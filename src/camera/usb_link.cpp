@@ -11,13 +11,13 @@
 
 namespace vesperin {
 
-namespace {
-
 bool acceptedProductId(const std::string& text) {
     for (const char* id : kAcceptedProductIds)
         if (text == id) return true;
     return false;
 }
+
+namespace {
 
 void showErrorBox(Messenger& messenger, const char* text) {
     messenger.show({text, "Error", BoxIcon::Stop, false});

@@ -20,6 +20,9 @@ inline constexpr std::size_t kInputBufferBytes = 1200000;
 inline constexpr int kInterfaceMembersExamined = 20;
 inline constexpr const char* kAcceptedProductIds[] = {"0537", "0507"};
 
+// The box's own product ids, as the four characters after "pid" in a device path.
+bool acceptedProductId(const std::string& text);
+
 // Descriptive data of each opened interface; kept, not used.
 struct UsbDeviceEntry {
     std::uint16_t vendorId = 0;

@@ -24,14 +24,14 @@ struct CameraRun {
 // clock they call for (virtual on the simulated box, so a 30-second exposure
 // completes at once), the settings, the devices they chose, and the link. Then
 // the command's own work.
-int runCameraCommand(const Args& args, CliHead head, int (*work)(CameraRun& run)) {
+int runCameraCommand(const Args& args, CameraHead head, int (*work)(CameraRun& run)) {
     auto parsed = parseCaptureArgs(args, head, std::cerr);
     if (!parsed) return 2;
     CliContext ctx(args, parsed->devices.simulator ? CliClock::Virtual : CliClock::Steady);
     if (!ctx.loadSettings()) return 1;
     Workspace& ws = ctx.workspace();
     CameraRun run{*parsed, ctx, installDevices(ws, parsed->devices)};
-    if (openCameraLink(ws, ws.camera, head == CliHead::Main) != CameraOpenResult::Open) return 1;
+    if (openCameraLink(ws, ws.camera, head == CameraHead::Main) != CameraOpenResult::Open) return 1;
     return work(run);
 }
 
@@ -111,7 +111,7 @@ int guiderCapture(CameraRun& run) {
 
 }  // namespace
 
-int runCapture(const Args& args) { return runCameraCommand(args, CliHead::Main, capture); }
-int runGuiderCapture(const Args& args) { return runCameraCommand(args, CliHead::Guider, guiderCapture); }
+int runCapture(const Args& args) { return runCameraCommand(args, CameraHead::Main, capture); }
+int runGuiderCapture(const Args& args) { return runCameraCommand(args, CameraHead::Guider, guiderCapture); }
 
 }  // namespace vesperin::cli

@@ -8,6 +8,7 @@
 
 #include "camera/exposure_routines.h"
 #include "cli/cli_context.h"
+#include "core/camera_head.h"
 #include "workspace/devices.h"
 
 namespace vesperin::cli {
@@ -20,10 +21,6 @@ inline const std::vector<std::string> kCameraOptionsWithValue = {"--mode",      
                                                                   "--sim-seed",  "--sim-drift",  "--sim-seeing",
                                                                   "--sim-fault"};
 
-// Which camera head a command exposes: the main camera takes the readout
-// modes and the unit q; the guider has one mode and the units h, t and s.
-enum class CliHead { Main, Guider };
-
 // Everything a camera command was asked for, parsed once.
 struct CaptureArgs {
     std::filesystem::path out;
@@ -32,8 +29,10 @@ struct CaptureArgs {
     DeviceOptions devices;        // --simulator (or VESPERIN_SIMULATOR) and the simulated world's settings
 };
 
-// Parses a camera command's arguments; nullopt after a usage error was printed on `err`.
-std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CliHead head, std::ostream& err);
+// Parses a camera command's arguments for the head it exposes (the main camera
+// takes the readout modes and the unit q; the guider one mode and h, t, s);
+// nullopt after a usage error was printed on `err`.
+std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CameraHead head, std::ostream& err);
 
 // A whole number within [lo, hi], or nothing.
 std::optional<long> parseNumberIn(const std::string& text, long lo, long hi);

@@ -87,8 +87,8 @@ std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::o
 
 }  // namespace
 
-std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CliHead head, std::ostream& err) {
-    const char* command = head == CliHead::Main ? "capture" : "guider-capture";
+std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CameraHead head, std::ostream& err) {
+    const char* command = head == CameraHead::Main ? "capture" : "guider-capture";
     if (args.positional.size() != 1) {
         printUsage(err, command);
         return std::nullopt;
@@ -97,7 +97,7 @@ std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CliHead head, std:
     parsed.out = args.positional[0];
     if (auto m = args.value("--mode")) {
         auto it = kModes.find(*m);
-        if (head != CliHead::Main || it == kModes.end()) {
+        if (head != CameraHead::Main || it == kModes.end()) {
             err << "vesperin-cli: unknown readout mode '" << *m << "'\n";
             printUsage(err, command);
             return std::nullopt;
@@ -105,10 +105,10 @@ std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CliHead head, std:
         parsed.exposure.mode = it->second;
     }
     if (auto u = args.value("--unit")) {
-        const std::string allowed = head == CliHead::Main ? "qhts" : "hts";
+        const std::string allowed = head == CameraHead::Main ? "qhts" : "hts";
         if (u->size() != 1 || allowed.find((*u)[0]) == std::string::npos) {
             err << "vesperin-cli: "
-                << (head == CliHead::Main ? "--unit takes q, h, t or s" : "--unit takes h, t or s for the guider")
+                << (head == CameraHead::Main ? "--unit takes q, h, t or s" : "--unit takes h, t or s for the guider")
                 << "\n";
             return std::nullopt;
         }
@@ -122,7 +122,7 @@ std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CliHead head, std:
         }
         parsed.exposure.exposure.count = static_cast<int>(*v);
     }
-    parsed.dark = head == CliHead::Main && args.has("--dark");
+    parsed.dark = head == CameraHead::Main && args.has("--dark");
     auto config = simulatorConfigFrom(args, err);
     if (!config) return std::nullopt;
     parsed.devices.simulation = *config;
