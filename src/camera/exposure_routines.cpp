@@ -143,9 +143,9 @@ CameraResult focusExposure(CoreWorkspace& ws, CameraSystem& cs, ExposureSetting 
     return firstFailure(r, readFocusSubFrame(ws, cs, cs.state.fieldSelector, t));
 }
 
-CameraResult guiderExposure(CoreWorkspace& ws, CameraSystem& cs, GuiderExposureRequest request) {
+CameraResult guiderExposure(CoreWorkspace& ws, CameraSystem& cs, ExposureSetting exposure) {
     Clock& clock = ws.platform.clock;
-    std::int64_t t = guiderExposureMilliseconds(request.unit, request.count);
+    std::int64_t t = guiderExposureMilliseconds(exposure.unit, exposure.count);
     CameraResult r = flushGuider(ws, cs);
     std::uint32_t start = clock.milliseconds();
     if (r == CameraResult::Ok) waitUntil(ws, start, t);

@@ -40,14 +40,9 @@ MainExposureOutcome mainCameraExposure(CoreWorkspace& ws, CameraSystem& cs, cons
 // frame; it asks for the field the last image read asked for.
 CameraResult focusExposure(CoreWorkspace& ws, CameraSystem& cs, ExposureSetting exposure);
 
-// The guider's own exposure: hundredths, tenths, or seconds for any other unit.
-struct GuiderExposureRequest {
-    ExposureUnit unit = ExposureUnit::Seconds;
-    int count = 1;
-};
-
-// One guider frame into the guider image, cleaned up as the options say.
+// One guider frame into the guider image, cleaned up as the options say; the
+// guider times hundredths and tenths as such and any other unit as seconds.
 // The guider display contrast does not scale the pixels (see the .cpp).
-CameraResult guiderExposure(CoreWorkspace& ws, CameraSystem& cs, GuiderExposureRequest request);
+CameraResult guiderExposure(CoreWorkspace& ws, CameraSystem& cs, ExposureSetting exposure);
 
 }  // namespace vesperin

@@ -85,9 +85,7 @@ int capture(CameraRun& run) {
 
 int guiderCapture(CameraRun& run) {
     Workspace& ws = run.ws();
-    const ExposureSetting& exposure = run.parsed.exposure.exposure;
-    const GuiderExposureRequest request{exposure.unit, exposure.count};
-    if (guiderExposure(ws, ws.camera, request) != CameraResult::Ok) {
+    if (guiderExposure(ws, ws.camera, run.parsed.exposure.exposure) != CameraResult::Ok) {
         std::cerr << "vesperin-cli: the guider frame was not read; nothing written\n";
         return 1;
     }
