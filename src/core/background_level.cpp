@@ -34,4 +34,14 @@ int backgroundLevel(const CoreWorkspace& ws) {
     return (top[0] + top[1] + top[2]) / 3;
 }
 
+int colourBackgroundLevel(const CoreWorkspace& ws) {
+    std::array<std::uint32_t, 257> histogram{};
+    const std::uint16_t* raw = ws.images.rawFrameBuffer.data();
+    for (std::size_t i = 10240; i < 25600; ++i) ++histogram[raw[i] >> 8];
+    int best = 0;
+    for (int v = 1; v < 257; ++v)
+        if (histogram[static_cast<std::size_t>(v)] > histogram[static_cast<std::size_t>(best)]) best = v;
+    return best;
+}
+
 }  // namespace vesperin

@@ -8,4 +8,8 @@ namespace vesperin {
 
 int backgroundLevel(const CoreWorkspace& ws);
 
+// The background of a colour image: the most frequent high byte (the first
+// such) of raw pixels 10,240 to 25,599, which lie below the label band.
+int colourBackgroundLevel(const CoreWorkspace& ws);
+
 }  // namespace vesperin

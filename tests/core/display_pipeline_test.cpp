@@ -180,6 +180,19 @@ TEST(BackgroundLevel, TopThreeValues) {
     EXPECT_EQ(backgroundLevel(ws), 0);
 }
 
+TEST(BackgroundLevel, ColourTakesTheFirstMostFrequentHighByteBelowTheLabel) {
+    TestEnv env;
+    Workspace& ws = env.ws();
+    fill(ws, 250 << 8);  // outside pixels 10,240..25,599 nothing counts
+    auto at = ws.images.rawFrameBuffer.begin() + 10240;
+    std::fill_n(at, 15360, 12 << 8);
+    EXPECT_EQ(colourBackgroundLevel(ws), 12);
+    std::fill_n(at, 7680, 40 << 8);  // a tie: the lower value wins
+    EXPECT_EQ(colourBackgroundLevel(ws), 12);
+    std::fill_n(at, 7681, 40 << 8);
+    EXPECT_EQ(colourBackgroundLevel(ws), 40);
+}
+
 TEST(Mirror, TwiceIsIdentityWithAndWithoutLabel) {
     for (bool label : {false, true}) {
         TestEnv env;
