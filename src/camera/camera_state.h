@@ -31,6 +31,7 @@ struct ExposureOptions {
     bool applyDarkFrame = false;    // "Apply Dark Frame" of the camera dialog
     bool takingDarkFrame = false;   // a dark frame is being taken right now
     bool darkFrameAvailable = false;
+    bool automaticColour = false;   // "Auto Convert to Colour": synthesis after each frame, without its dialog
     bool guiderDarkSubtraction = false;  // "Apply DarkFrame" of the guider dialog
     bool takingGuiderDark = false;
     bool guiderDarkAvailable = false;

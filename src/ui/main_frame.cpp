@@ -27,6 +27,7 @@
 #include "core/settings_file.h"
 #include "files/ui/file_commands.h"
 #include "guiding/ui/guiding_commands.h"
+#include "processing/ui/colour_commands.h"
 #include "processing/ui/processing_commands.h"
 #include "files/image_save.h"
 #include "processing/second_image.h"
@@ -67,6 +68,7 @@ MainFrame::MainFrame(Workspace& ws) : ws_(ws) {
     registerOwnCommands();
     registerFileCommands(commands_, *this);
     registerProcessingCommands(commands_, *this);
+    registerColourCommands(commands_, *this);
     registerGuidingCommands(commands_, *this);
     // The camera link opens on the first camera command, with the USB layer the
     // program installed, and closes at Exit.
