@@ -10,6 +10,10 @@ namespace vesperin {
 // The dialog's columns.
 enum class BalanceChannel { Red, Green, Blue };
 
+inline constexpr ColourPlane planeOf(BalanceChannel c) {
+    return c == BalanceChannel::Red ? kRed : c == BalanceChannel::Green ? kGreen : kBlue;
+}
+
 struct ValueRange {
     int minimum, maximum;
 };
