@@ -27,7 +27,7 @@ public:
 
 }  // namespace
 
-class ColourTest : public ProcessingTest {
+class ColourBalanceTest : public ProcessingTest {
 protected:
     std::array<Plane16, 3>& planes = ws.images.colourPlanes;
 
@@ -50,7 +50,7 @@ protected:
 
 // --- Set Colour Balance
 
-TEST_F(ColourTest, RedMaximum128StretchesRedAndLeavesTheOthers) {
+TEST_F(ColourBalanceTest, RedMaximum128StretchesRedAndLeavesTheOthers) {
     rampPlanes();
     const auto before = planes;
     ColourBalanceParameters p;
@@ -116,7 +116,7 @@ TEST(ChannelBalance, LevelsStretchThroughTheFullTable) {
     }
 }
 
-TEST_F(ColourTest, DefaultsDoNothingAndSaturationAloneIsStored) {
+TEST_F(ColourBalanceTest, DefaultsDoNothingAndSaturationAloneIsStored) {
     rampPlanes();
     const auto before = planes;
     ws.images.colourFilterUndoPlanes[0][5] = 4321;
@@ -134,7 +134,7 @@ TEST_F(ColourTest, DefaultsDoNothingAndSaturationAloneIsStored) {
     EXPECT_EQ(ws.settings.colourSaturation, 9);
 }
 
-TEST_F(ColourTest, EveryColourCommandRefusesAGreyImage) {
+TEST_F(ColourBalanceTest, EveryColourCommandRefusesAGreyImage) {
     rampPlanes();
     const auto before = planes;
     ws.image.colourImage = false;
@@ -153,7 +153,7 @@ TEST_F(ColourTest, EveryColourCommandRefusesAGreyImage) {
 
 // --- Channel histograms and Balance Colour Histogram
 
-TEST_F(ColourTest, HistogramsCountBelowTheLabelBandAndFeetNeedMoreThan4000) {
+TEST_F(ColourBalanceTest, HistogramsCountBelowTheLabelBandAndFeetNeedMoreThan4000) {
     fillPlane(kRed, 0);
     fillPlane(kGreen, 0);
     fillPlane(kBlue, 65535);
@@ -171,7 +171,7 @@ TEST_F(ColourTest, HistogramsCountBelowTheLabelBandAndFeetNeedMoreThan4000) {
     EXPECT_EQ(tallestBin(h), 428640u);
 }
 
-TEST_F(ColourTest, HistogramBalanceLiftsTheOneLaggingChannel) {
+TEST_F(ColourBalanceTest, HistogramBalanceLiftsTheOneLaggingChannel) {
     struct Case {
         int footRed, footGreen, footBlue;
         ColourPlane lifted;
@@ -211,7 +211,7 @@ TEST_F(ColourTest, HistogramBalanceLiftsTheOneLaggingChannel) {
 
 // --- Adjust Chromatism
 
-TEST_F(ColourTest, RedMovedRightTakesFromTheRightAndTheLastColumnsKeepTheirValues) {
+TEST_F(ColourBalanceTest, RedMovedRightTakesFromTheRightAndTheLastColumnsKeepTheirValues) {
     rampPlanes();
     const auto before = planes;
     ASSERT_EQ(adjustChromatism(ws, {3, 0, 0, 0}), ChromatismResult::Done);
@@ -226,7 +226,7 @@ TEST_F(ColourTest, RedMovedRightTakesFromTheRightAndTheLastColumnsKeepTheirValue
     EXPECT_TRUE(planesEqual(before));
 }
 
-TEST_F(ColourTest, VerticalShiftsStayBelowTheLabelBand) {
+TEST_F(ColourBalanceTest, VerticalShiftsStayBelowTheLabelBand) {
     rampPlanes();
     markLabel();
     for (Plane16& w : ws.images.colourWorkPlanes) std::fill(w.begin(), w.end(), 7);  // stale scratch
