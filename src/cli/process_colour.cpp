@@ -2,10 +2,14 @@
 // options of its dialog named on the command line, the colour filters, and
 // the display channel of the colour bitmap.
 
+#include <array>
 #include <sstream>
 
 #include "cli/process_operations.h"
 #include "core/messages.h"
+#include "processing/chromatism.h"
+#include "processing/colour_balance.h"
+#include "processing/colour_histogram.h"
 #include "processing/colour_synthesis.h"
 #include "processing/colour_synthesis_command.h"
 
@@ -77,6 +81,42 @@ OpStatus synthesize(ProcessRun& run, const OpArgs& a) {
     return OpStatus::Done;
 }
 
+OpStatus notColour(ProcessRun& run) {
+    showMessage(run.ws.platform.messenger, msg::kColourNotConverted);
+    return OpStatus::Refused;
+}
+
+// MIN:MAX:START on the 8-bit scale, as the balance dialog takes them.
+std::optional<ChannelBalance> parseChannel(const std::string& text) {
+    const auto parts = splitOn(text, ':');
+    if (parts.size() != 3) return std::nullopt;
+    const auto lo = wholeInRange(parts[0], -10, 255), hi = wholeInRange(parts[1], 1, 300),
+               start = wholeInRange(parts[2], -10, 100);
+    if (!lo || !hi || !start) return std::nullopt;
+    return ChannelBalance{static_cast<int>(*lo), static_cast<int>(*hi), static_cast<int>(*start)};
+}
+
+OpStatus colourBalance(ProcessRun& run, const OpArgs& a) {
+    const auto r = parseChannel(a[0]), g = parseChannel(a[1]), b = parseChannel(a[2]);
+    std::optional<long> saturation = run.ws.settings.colourSaturation;
+    if (a.size() > 3) saturation = wholeInRange(a[3], kSaturationMin, kSaturationMax);
+    if (!r || !g || !b || !saturation) return OpStatus::BadArguments;
+    const ColourBalanceOutcome outcome =
+        setColourBalance(run.ws, ColourBalanceParameters{*r, *g, *b}, static_cast<int>(*saturation), run.progress);
+    return outcome.result == ColourBalanceResult::NotColour ? notColour(run) : OpStatus::Done;
+}
+
+OpStatus chromatism(ProcessRun& run, const OpArgs& a) {
+    std::array<int, 4> shift{};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto v = wholeInRange(a[i], -kChromaticShiftLimit, kChromaticShiftLimit);
+        if (!v) return OpStatus::BadArguments;
+        shift[i] = static_cast<int>(*v);
+    }
+    const ChromaticShifts shifts{shift[0], shift[1], shift[2], shift[3]};
+    return adjustChromatism(run.ws, shifts) == ChromatismResult::Done ? OpStatus::Done : notColour(run);
+}
+
 OpStatus chooseView(ProcessRun& run, const OpArgs& a) {
     static constexpr std::pair<const char*, char> kViews[] = {
         {"normal", 'N'}, {"red", 'R'}, {"green", 'G'}, {"blue", 'B'}, {"lumens", 'L'}};
@@ -102,6 +142,16 @@ const std::vector<Operation>& colourOperations() {
              return antiAliasCommand(run.ws, run.progress) == AntiAliasResult::Done ? OpStatus::Done
                                                                                      : OpStatus::Refused;
          }},
+        {"balance-histogram", 0, "balance-histogram",
+         [](ProcessRun& run, const OpArgs&) {
+             return balanceColourHistogram(run.ws).result == HistogramBalanceResult::Done ? OpStatus::Done
+                                                                                            : notColour(run);
+         }},
+        {"colour-balance", 3,
+         "colour-balance R G B [SATURATION] (each MIN:MAX:START on the 8-bit scale: -10..255, 1..300, -10..100; "
+         "SATURATION 1..9)",
+         colourBalance, 1},
+        {"chromatism", 4, "chromatism HR VR HB VB (red and blue shifts, -3..3)", chromatism},
         {"view", 1, "view normal|red|green|blue|lumens", chooseView},
     };
     return ops;

@@ -23,6 +23,19 @@ protected:
             bytes.push_back(static_cast<char>(v >> 8));
         }
         writeFile(path("grey.raw"), bytes);
+        // A colour raw file: the same pixels and three 16-bit planes, red, green, blue.
+        for (int plane = 0; plane < 3; ++plane)
+            for (int i = 0; i < 436160; ++i) {
+                const int v = plane == 0 ? (i % 752) * 80 : 1000 * (plane + 1);
+                bytes.push_back(static_cast<char>(v & 0xFF));
+                bytes.push_back(static_cast<char>(v >> 8));
+            }
+        writeFile(path("colour.raw"), bytes);
+    }
+    // Plane 0 red, 1 green, 2 blue, as the file holds them.
+    static int planeValue(const std::string& file, int plane, int x, int y) {
+        const std::size_t at = 10 + 872320 * static_cast<std::size_t>(plane + 1) + 2 * static_cast<std::size_t>(x + 752 * y);
+        return static_cast<unsigned char>(file[at]) | (static_cast<unsigned char>(file[at + 1]) << 8);
     }
 };
 
@@ -30,10 +43,14 @@ TEST_F(ProcessColourCliTest, BadOptionsExitWithTwoAndWriteNothing) {
     for (const char* args : {"synthesize-colour user:30", "synthesize-colour user:1", "synthesize-colour unsharp:7:1",
                              "synthesize-colour unsharp:3:0", "synthesize-colour unsharp:3", "synthesize-colour weak,strong",
                              "synthesize-colour light-pollution,,weak", "synthesize-colour sparkle",
-                             "synthesize-colour none view purple"}) {
+                             "synthesize-colour none view purple", "colour-balance 0:128 0:255:0 0:255:0",
+                             "colour-balance 0:301:0 0:255:0 0:255:0", "colour-balance 0:255:0 0:255:0 -11:255:0",
+                             "colour-balance 0:255:0 0:255:0 0:255:0 10", "chromatism 4 0 0 0", "chromatism 0 0 0"}) {
         std::string err;
         EXPECT_EQ(cli("process " + path("grey.raw") + " " + path("out.raw") + " " + args, &err), 2) << args;
-        EXPECT_NE(err.find("bad arguments"), std::string::npos) << args << ": " << err;
+        EXPECT_TRUE(err.find("bad arguments") != std::string::npos ||
+                    err.find("needs its arguments") != std::string::npos)
+            << args << ": " << err;
         EXPECT_FALSE(std::filesystem::exists(path("out.raw"))) << args;
     }
 }
@@ -49,6 +66,32 @@ TEST_F(ProcessColourCliTest, AGreyFrameBecomesAColourFileAndIsNotConvertedTwice)
     EXPECT_NE(err.find("Already Colour Converted"), std::string::npos) << err;
     EXPECT_EQ(cli("process " + path("grey.raw") + " " + path("aa.raw") + " anti-alias", &err), 1);
     EXPECT_NE(err.find("Image not Colour Converted"), std::string::npos) << err;
+}
+
+TEST_F(ProcessColourCliTest, BalanceAndChromatismWorkOnTheColourPlanes) {
+    ASSERT_EQ(cli("process " + path("colour.raw") + " " + path("balanced.raw") +
+                  " colour-balance 0:128:0 0:255:0 0:255:0 5"),
+              0);
+    const std::string balanced = readFile(path("balanced.raw"));
+    ASSERT_EQ(balanced.size(), 3489290u);
+    for (int x : {0, 100, 409, 410, 751}) {
+        const long v = x * 80;
+        EXPECT_EQ(planeValue(balanced, 0, x, 7), v < 32768 ? v * 65535 / 32768 : 65535) << x;
+        EXPECT_EQ(planeValue(balanced, 1, x, 7), 2000);
+        EXPECT_EQ(planeValue(balanced, 2, x, 7), 3000);
+    }
+
+    ASSERT_EQ(cli("process " + path("colour.raw") + " " + path("shifted.raw") + " chromatism 3 0 0 0"), 0);
+    const std::string shifted = readFile(path("shifted.raw"));
+    EXPECT_EQ(planeValue(shifted, 0, 100, 300), 103 * 80);
+    EXPECT_EQ(planeValue(shifted, 0, 749, 300), 749 * 80);  // the last three columns keep their values
+
+    EXPECT_EQ(cli("process " + path("colour.raw") + " " + path("h.raw") + " balance-histogram view blue"), 0);
+    std::string err;
+    for (const char* op : {"balance-histogram", "chromatism 1 0 0 0", "colour-balance 0:128:0 0:255:0 0:255:0"}) {
+        EXPECT_EQ(cli("process " + path("grey.raw") + " " + path("no.raw") + " " + op, &err), 1) << op;
+        EXPECT_NE(err.find("Image not Colour Converted"), std::string::npos) << err;
+    }
 }
 
 }  // namespace vesperin::testing
