@@ -155,9 +155,15 @@ private:
 
     void combine() {
         const RunOptions run{r_.average, r_.frames};
-        const CombineResult result = r_.alternativeCombination
-                                         ? combineOnProfiles(ws_, st_.profileAlign, run)
-                                         : combineOnStar(ws_, st_.starAlign, p_.stars, run, r_.starX, r_.starY);
+        int x = r_.starX, y = r_.starY;
+        if (x == 0 && y == 0) {
+            const StarMeasurement star =
+                measureStar(ws_.images.rawFrameBuffer.data(), ws_.geometry.width, ws_.geometry.height);
+            x = star.peakX;
+            y = star.peakY;
+        }
+        const CombineResult result = r_.alternativeCombination ? combineOnProfiles(ws_, st_.profileAlign, run)
+                                                               : combineOnStar(ws_, st_.starAlign, p_.stars, run, x, y);
         if (result == CombineResult::Added) return;
         showMessage(ws_.platform.messenger, result == CombineResult::NotAdded ? msg::kEmpty : msg::kNothingToCentreOn);
         st_.remainingFrames = 1;  // the run ends after this frame
@@ -227,6 +233,7 @@ private:
         if (r_.autoSave) {
             const AutosaveOutcome saved = autosaveFrame(p_, view_);
             report.savedFile = saved.fileText;
+            report.savedPath = saved.path;
             report.saveFailed = saved.result != AutosaveResult::Saved;
         }
         ++out_.framesFinished;

@@ -35,10 +35,12 @@ struct AcquisitionRequest {
     int pauseMinutes = 0;                 // "Delay between exposures (mins)" between continuous runs
     bool alternativeCombination = false;  // "Alternative Slew Method": align on profiles, not on a star
     bool average = false;                 // "Average Multiple Exposures"
-    int starX = 0, starY = 0;             // where the star combination looks on the first frame
-    bool autoDark = false;                // "Auto-Remove Dark Frame"
-    std::string darkFileName;             // the dark frame file it subtracts
-    bool autoColour = false;              // "Auto Convert to Colour"
+    // Where the star combination looks on the first frame; (0, 0) when no star
+    // was picked: the brightest star of the first frame.
+    int starX = 0, starY = 0;
+    bool autoDark = false;     // "Auto-Remove Dark Frame"
+    std::string darkFileName;  // the dark frame file it subtracts
+    bool autoColour = false;   // "Auto Convert to Colour"
     // With automatic colour: the synthesis options to use; none means the
     // options stored in the settings file, as the menu command without its
     // dialog takes them (and writes them back).

@@ -5,6 +5,7 @@
 // command-line tool prints the reports; a test records the calls.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -25,6 +26,7 @@ struct FrameReport {
     double exposureSeconds = 0;            // what the saved file's header carries
     StarMeasurement star;                  // the brightest star of the finished image
     std::optional<std::string> savedFile;  // the autosave name ("c:\AUTOSAVE\IMG12.FIT")
+    std::filesystem::path savedPath;       // the same on this machine
     bool saveFailed = false;
 };
 

@@ -42,7 +42,8 @@ AutosaveOutcome autosaveFrame(AcquisitionParts& parts, AcquisitionView& view) {
 
     AutosaveOutcome out;
     out.fileText = autosaveFileText(ws, name);
-    if (writeFits(ws, files.fits, autosaveFile(ws, name), ws.image.colourImage) != FitsWriteResult::Ok)
+    out.path = autosaveFile(ws, name);
+    if (writeFits(ws, files.fits, out.path, ws.image.colourImage) != FitsWriteResult::Ok)
         out.result = AutosaveResult::WriteFailed;
     if (saveSettings(ws.settings, ws.platform) != SettingsResult::Ok)
         showMessage(ws.platform.messenger, msg::kSettingsNotSaved);

@@ -4,6 +4,7 @@
 // time; the settings file is saved so that the number survives.
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 #include "acquisition/acquisition_request.h"
@@ -21,7 +22,8 @@ enum class AutosaveResult { Saved, WriteFailed };
 
 struct AutosaveOutcome {
     AutosaveResult result = AutosaveResult::Saved;
-    std::string fileText;  // "c:\AUTOSAVE\IMG12.FIT", as the system names it
+    std::string fileText;        // "c:\AUTOSAVE\IMG12.FIT", as the system names it
+    std::filesystem::path path;  // where it was written
 };
 
 // Shows "Saving Image" with "<folder>\<prefix><last + 1>.IMG" ("%5d"), advances
