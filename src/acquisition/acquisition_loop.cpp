@@ -75,7 +75,9 @@ private:
         st_.profileAlign = ProfileAlignState{};
         frameInRun_ = 0;
         bool finishedByPause = false;
-        while (st_.remainingFrames >= 1) {
+        // A press in the pause between runs leaves one frame "remaining" as a
+        // press in a wait does; no exposure is started for it.
+        while (st_.remainingFrames >= 1 && !st_.abort) {
             ++frameInRun_;
             finishedByPause = false;
             const bool fresh = exposeAndRead();
