@@ -114,9 +114,11 @@ private:
         st_.progressPosition = 0;
 
         pollAcquisitionPump(p_);
+        // The frame's sequence stops at its first failed transfer, which was
+        // reported: a box that has gone away is reported once a frame.
         CameraResult r = clearCamera(ws_, cs, kClearKeep, kMainCamera);
-        r = firstFailure(r, clearCamera(ws_, cs, kClearFull, kMainCamera));
-        r = firstFailure(r, synchroniseCamera(ws_, cs));
+        if (r == CameraResult::Ok) r = clearCamera(ws_, cs, kClearFull, kMainCamera);
+        if (r == CameraResult::Ok) r = synchroniseCamera(ws_, cs);
         if (r == CameraResult::Ok)
             r = waitExposure(p_, view_, r_.exposure, ms_, r_.mode == ReadoutMode::HighResProgressive);
         if (r != CameraResult::Ok) return dropFrame(seconds);

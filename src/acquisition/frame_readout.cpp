@@ -26,7 +26,7 @@ ReadoutResult secondExposure(AcquisitionParts& parts, AcquisitionView& view, con
     ReadoutResult out;
     cs.state.fieldSelector = kFieldBoth;
     out.transfers = clearCamera(ws, cs, kClearKeep, kMainCamera);
-    out.transfers = firstFailure(out.transfers, clearCamera(ws, cs, kClearFull, kMainCamera));
+    if (out.transfers == CameraResult::Ok) out.transfers = clearCamera(ws, cs, kClearFull, kMainCamera);
     if (out.transfers != CameraResult::Ok) return out;
     out.transfers = waitSecondExposure(parts, view, request.exposure, ms);
     if (out.transfers != CameraResult::Ok) return out;

@@ -13,6 +13,7 @@
 #include "acquisition/camera_interface.h"
 #include "camera/scripted_usb_backend.h"
 #include "core/paths.h"
+#include "core/settings_file.h"
 #include "core/system_platform.h"
 #include "support/test_platform.h"
 #include "workspace/devices.h"
@@ -64,7 +65,8 @@ private:
 
 class AcquisitionFixture : public ::testing::Test {
 protected:
-    AcquisitionFixture() { std::filesystem::create_directories(root_.path() / "autosave"); }
+    // The data root holds a settings file, as after the program's first start.
+    AcquisitionFixture() { EXPECT_EQ(saveSettings(ws().settings, ws().platform), SettingsResult::Ok); }
     Workspace& ws() { return *ws_; }
     const std::filesystem::path& root() const { return root_.path(); }
 
