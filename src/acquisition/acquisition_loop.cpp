@@ -119,7 +119,8 @@ private:
         CameraResult r = clearCamera(ws_, cs, kClearKeep, kMainCamera);
         if (r == CameraResult::Ok) r = clearCamera(ws_, cs, kClearFull, kMainCamera);
         if (r == CameraResult::Ok) r = synchroniseCamera(ws_, cs);
-        if (r == CameraResult::Ok)
+        // A press before the exposure began leaves nothing to wait for.
+        if (r == CameraResult::Ok && !st_.abort)
             r = waitExposure(p_, view_, r_.exposure, ms_, r_.mode == ReadoutMode::HighResProgressive);
         if (r != CameraResult::Ok) return dropFrame(seconds);
         if (st_.abort) return false;
