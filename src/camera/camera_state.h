@@ -31,7 +31,6 @@ struct ExposureOptions {
     bool applyDarkFrame = false;    // "Apply Dark Frame" of the camera dialog
     bool takingDarkFrame = false;   // a dark frame is being taken right now
     bool darkFrameAvailable = false;
-    bool automaticColour = false;   // "Auto Convert to Colour": synthesis after each frame, without its dialog
     bool guiderDarkSubtraction = false;  // "Apply DarkFrame" of the guider dialog
     bool takingGuiderDark = false;
     bool guiderDarkAvailable = false;
@@ -42,7 +41,7 @@ struct ExposureOptions {
     int numberOfExposures = 1;           // "No of Exposures" 1..99
     bool alternativeSlewMethod = false;  // "Alternative Slew Method"
     bool averageMultipleExposures = false;  // "Average Multiple Exposures"
-    bool automaticColour = false;        // "Auto Convert to Colour"
+    bool automaticColour = false;        // "Auto Convert to Colour": synthesis after each frame, without its dialog
 };
 
 }  // namespace vesperin
