@@ -13,48 +13,60 @@
 namespace vesperin {
 
 namespace colour_kernel {
+
+namespace sse2 {
+constexpr int kLanes = 4;
+#include "processing/colour_calculation_lanes.inc"
+}  // namespace sse2
+
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define VESPERIN_COLOUR_AVX2 1
+#pragma GCC push_options
+#pragma GCC target("avx2")
+namespace avx2 {
+constexpr int kLanes = 8;
+#include "processing/colour_calculation_lanes.inc"
+}  // namespace avx2
+#pragma GCC pop_options
+#endif
+
 namespace {
 
 // Every computed row of one mosaic arrangement and weight set: the phases of
 // the two column classes are fixed for the whole row.
-template <Variant Odd, Variant Even, ColourWeightSet Set>
+template <Variant Odd, Variant Even, ColourWeightSet Set, bool Wide>
 void computeRow(const RowSources& src, const RowTargets& out, bool evenRow, bool binnedEven) {
-    std::uint8_t big[kPairs + 8];
-    computePairs<Odd, Even, Set>(src, out, binnedEven, big);
-    std::fill(big + kPairs, big + kPairs + 8, 0);
-    // Pixels whose largest channel passes 100,000 are scaled by a divisor of
-    // their own: rare (bright stars), so they are redone one at a time.
-    for (int i = 0; i < kPairs; i += 8) {
-        std::uint64_t any;
-        std::memcpy(&any, big + i, sizeof any);
-        if (any == 0) continue;
-        for (int j = i; j < i + 8 && j < kPairs; ++j) {
-            if (big[j] & 1) fixPixel<Odd, Set>(src.odd, j, out, 2 * j + 1, evenRow, binnedEven);
-            if (big[j] & 2) fixPixel<Even, Set>(src.even, j, out, 2 * j + 2, evenRow, binnedEven);
-        }
-    }
+#ifdef VESPERIN_COLOUR_AVX2
+    if constexpr (Wide) return avx2::computePairs<Odd, Even, Set>(src, out, evenRow, binnedEven);
+#endif
+    sse2::computePairs<Odd, Even, Set>(src, out, evenRow, binnedEven);
 }
 
 using RowFunction = void (*)(const RowSources&, const RowTargets&, bool, bool);
 
-template <ColourWeightSet Set>
+template <ColourWeightSet Set, bool Wide>
 RowFunction rowFunctionFor(int column, int row) {
     // Odd columns carry the starting column phase, even columns the other.
-    if (column == 0 && row == 0) return computeRow<variantFor(0, 0), variantFor(1, 0), Set>;
-    if (column == 0 && row == 1) return computeRow<variantFor(0, 1), variantFor(1, 1), Set>;
-    if (column == 1 && row == 0) return computeRow<variantFor(1, 0), variantFor(0, 0), Set>;
-    return computeRow<variantFor(1, 1), variantFor(0, 1), Set>;
+    if (column == 0 && row == 0) return computeRow<variantFor(0, 0), variantFor(1, 0), Set, Wide>;
+    if (column == 0 && row == 1) return computeRow<variantFor(0, 1), variantFor(1, 1), Set, Wide>;
+    if (column == 1 && row == 0) return computeRow<variantFor(1, 0), variantFor(0, 0), Set, Wide>;
+    return computeRow<variantFor(1, 1), variantFor(0, 1), Set, Wide>;
 }
 
-RowFunction rowFunction(ColourWeightSet set, int column, int row) {
+template <bool Wide>
+RowFunction rowFunctionOf(ColourWeightSet set, int column, int row) {
     switch (set) {
         case ColourWeightSet::Night:
-            return rowFunctionFor<ColourWeightSet::Night>(column, row);
+            return rowFunctionFor<ColourWeightSet::Night, Wide>(column, row);
         case ColourWeightSet::InfraredDaylight:
-            return rowFunctionFor<ColourWeightSet::InfraredDaylight>(column, row);
+            return rowFunctionFor<ColourWeightSet::InfraredDaylight, Wide>(column, row);
         default:
-            return rowFunctionFor<ColourWeightSet::Daylight>(column, row);
+            return rowFunctionFor<ColourWeightSet::Daylight, Wide>(column, row);
     }
+}
+
+RowFunction rowFunction(ColourWeightSet set, int column, int row, bool wide) {
+    return wide ? rowFunctionOf<true>(set, column, row) : rowFunctionOf<false>(set, column, row);
 }
 
 // Border luminance: trunc((L(x) + L(x + 1)) / 1.7) is exactly 10 s / 17 in
@@ -69,6 +81,15 @@ void borderLuminance(const std::uint16_t* row, std::uint16_t* lum, int count) {
 }  // namespace
 }  // namespace colour_kernel
 
+bool colourCalculationWideAvailable() {
+#ifdef VESPERIN_COLOUR_AVX2
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 ColourWeightSet colourWeightSet(bool irFilterUsed, bool daylight) {
     if (!daylight) return ColourWeightSet::Night;
     return irFilterUsed ? ColourWeightSet::InfraredDaylight : ColourWeightSet::Daylight;
@@ -77,7 +98,12 @@ ColourWeightSet colourWeightSet(bool irFilterUsed, bool daylight) {
 ColourWeights colourWeights(ColourWeightSet set) { return colour_kernel::weightsOf(set); }
 
 void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase phase, Progress& progress) {
+    colourCalculation(ws, weights, phase, progress, colourCalculationWideAvailable());
+}
+
+void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase phase, Progress& progress, bool wide) {
     using namespace colour_kernel;
+    wide = wide && colourCalculationWideAvailable();
     const std::uint16_t* raw = ws.images.rawFrameBuffer.data();
     std::uint16_t* lum = ws.images.filterScratchBuffer.data();
     std::uint16_t* red = ws.images.colourPlanes[kRed].data();
@@ -102,7 +128,7 @@ void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase p
         } else if (!(binned && y % 2 == 1)) {
             const RowSources src(splitOf(y), splitOf(y - 2), splitOf(y + 2));
             const RowTargets out{row(lum, y), row(red, y), row(blue, y), row(green, y)};
-            rowFunction(weights, phase.column, rowPhase)(src, out, y % 2 == 0, binned && y % 2 == 0);
+            rowFunction(weights, phase.column, rowPhase, wide)(src, out, y % 2 == 0, binned && y % 2 == 0);
         }
         row(lum, y)[751] = row(raw, y)[751];
         for (std::uint16_t* p : {red, blue, green}) row(p, y)[0] = row(p, y)[751] = 0;

@@ -30,6 +30,12 @@ struct MosaicPhase {
 // Rows 0..578 of the colour planes and of the luminance (in the filter
 // scratch buffer) from the raw frame; row 579 is not calculated. With
 // `binned frame` the odd rows keep their pixels 1..750 as they were.
+// Runs on AVX2 vectors where the processor has them.
 void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase phase, Progress& progress);
+
+// As above, on the baseline SSE2 vectors when `wide` is false (for tests:
+// both give the same planes). True only where the processor has AVX2.
+bool colourCalculationWideAvailable();
+void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase phase, Progress& progress, bool wide);
 
 }  // namespace vesperin

@@ -101,18 +101,19 @@ struct Scaled {
 
 template <Variant V, ColourWeightSet Set>
 [[gnu::always_inline]] inline Scaled decode(int m, int l, int r, int upDown, int diagonals, bool binnedEven) {
-    const bool leftHigh = l > 65000;
-    const bool saturated = binnedEven ? m == 65535 : (m > 65000) | (leftHigh & (r > 65000));
+    // Written without branches, so that the loops around it vectorise.
+    const int leftHigh = l > 65000;
+    const int fullTest = (m > 65000) | (leftHigh & (r > 65000));
+    const int saturated = binnedEven ? m == 65535 : fullTest;
     // trunc(s / 1.7) is exactly 10 s / 17 for whole s >= 0.
-    const int s = (leftHigh & !binnedEven) ? 2 * m : l + m;
+    const int doubled = leftHigh & !binnedEven;
+    const int s = l + m + doubled * (m - l);
     const int lum = saturated ? 65535 : std::min(s * 10 / 17, 65535);
     const int h = saturated ? 65535 : s >> 1;
-    const int offset = h > 65000   ? 5000000
-                       : h > 60000 ? 2000000
-                       : h > 55000 ? 300000
-                       : h > 53000 ? 10000
-                       : h > 50000 ? 1000
-                                   : 0;
+    // 1,000 above 50,000, 10,000 above 53,000, 300,000 above 55,000,
+    // 2,000,000 above 60,000 and 5,000,000 above 65,000, as steps added up.
+    const int offset =
+        (h > 50000) * 1000 + (h > 53000) * 9000 + (h > 55000) * 290000 + (h > 60000) * 1700000 + (h > 65000) * 3000000;
     const int E = l + r + upDown;
     const int D = diagonals;
     const int T = m + E + D;
@@ -134,45 +135,6 @@ template <Variant V, ColourWeightSet Set>
     const int xr = offset + redIn, xb = offset + blueIn, xg = offset + greenIn;
     // x x 300 / w is negative exactly when x is.
     return {lum, scaled<w.red>(xr), scaled<w.blue>(xb), scaled<w.green>(xg), (xr | xb | xg) < 0};
-}
-
-// The common case: no channel above 100,000, so the divisor is 2 and no
-// channel can pass 65,535. `big` says that the pixel needs the general rule.
-template <Variant V, ColourWeightSet Set>
-[[gnu::always_inline]] inline void decodeCommon(const ClassSources& c, int i, bool binnedEven, int& lum, int& red,
-                                                int& blue, int& green, int& big) {
-    const Scaled p = decode<V, Set>(c.m[i], c.lr[i], c.lr[i + 1], c.up[i] + c.dn[i],
-                                    c.du[i] + c.du[i + 1] + c.dd[i] + c.dd[i + 1], binnedEven);
-    lum = p.lum;
-    red = p.marked ? 65535 : p.red >> 1;
-    blue = p.marked ? 65535 : p.blue >> 1;
-    green = p.marked ? 65535 : p.green >> 1;
-    big = !p.marked & (std::max(p.red, std::max(p.blue, p.green)) > 100000);
-}
-
-// Values of pixels that the general rule redoes may pass 16 bits: cut them.
-[[gnu::always_inline]] inline void storePair(std::uint16_t* at, int first, int second) {
-    const std::uint32_t w = (static_cast<std::uint32_t>(first) & 0xFFFFu) | (static_cast<std::uint32_t>(second) << 16);
-    std::memcpy(at, &w, sizeof w);
-}
-
-template <Variant Odd, Variant Even, ColourWeightSet Set>
-void computePairs(const RowSources& src, const RowTargets& out, bool binnedEven, std::uint8_t* big) {
-    const ClassSources odd = src.odd, even = src.even;
-    std::uint16_t* const lum = out.lum + 1;
-    std::uint16_t* const red = out.red + 1;
-    std::uint16_t* const blue = out.blue + 1;
-    std::uint16_t* const green = out.green + 1;
-    for (int i = 0; i < kPairs; ++i) {
-        int lo, ro, bo, go, bigO, le, re, be, ge, bigE;
-        decodeCommon<Odd, Set>(odd, i, binnedEven, lo, ro, bo, go, bigO);
-        decodeCommon<Even, Set>(even, i, binnedEven, le, re, be, ge, bigE);
-        storePair(lum + 2 * i, lo, le);
-        storePair(red + 2 * i, ro, re);
-        storePair(blue + 2 * i, bo, be);
-        storePair(green + 2 * i, go, ge);
-        big[i] = static_cast<std::uint8_t>(bigO | (bigE << 1));
-    }
 }
 
 // The general rule for one pixel: negatives to 0 (and white), a common

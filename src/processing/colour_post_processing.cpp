@@ -18,15 +18,38 @@ constexpr std::size_t kRowBytes = W * sizeof(std::uint16_t);
 
 inline std::uint16_t* rowOf(Plane16& p, int y) { return p.data() + static_cast<std::ptrdiff_t>(y) * W; }
 
+// Rows are worked on vectors of eight 16-bit values; comparisons give lane
+// masks (all ones or zero), so nothing branches.
+using U = std::uint16_t __attribute__((vector_size(16)));
+using M = std::int16_t __attribute__((vector_size(16)));
+constexpr int kLanes = 8;
+
+inline U load(const std::uint16_t* p) {
+    U v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store(std::uint16_t* p, U v) { std::memcpy(p, &v, sizeof v); }
+inline U choose(M mask, U yes, U no) { return (yes & U(mask)) | (no & ~U(mask)); }
+
 // floor((a + b) / 2) without leaving 16 bits.
+inline U meanOf(U a, U b) { return (a >> 1) + (b >> 1) + (a & b & 1); }
 inline std::uint16_t meanOf(std::uint16_t a, std::uint16_t b) {
     return static_cast<std::uint16_t>((a >> 1) + (b >> 1) + (a & b & 1));
 }
 
 // a > 2b, as (a - b, saturated at 0) > b.
-inline bool moreThanTwice(std::uint16_t a, std::uint16_t b) {
-    const std::uint16_t d = static_cast<std::uint16_t>(a > b ? a - b : 0);
-    return d > b;
+inline M moreThanTwice(U a, U b) { return ((a - b) & U(a > b)) > b; }
+
+// Runs f(x) for x = first, first + 8, .. so that the last vector ends at
+// `last`; the last one overlaps the one before, which must be harmless.
+template <typename F>
+inline void forVectors(int first, int last, F f) {
+    for (int x0 = first;; x0 += kLanes) {
+        const int x = std::min(x0, last + 1 - kLanes);
+        f(x);
+        if (x0 + kLanes > last) break;
+    }
 }
 
 struct RepairRows {
@@ -41,18 +64,17 @@ struct RepairRows {
 // only (the left neighbour is still unrepaired when a pixel is done), so the
 // columns can be worked in any order.
 void repairRow(const RepairRows& r) {
-    const std::uint16_t *o0 = r.old[0], *o1 = r.old[1], *o2 = r.old[2];
-    const std::uint16_t *b0 = r.below[0], *b1 = r.below[1], *b2 = r.below[2];
-    const std::uint16_t *a0 = r.meanA[0], *a1 = r.meanA[1], *a2 = r.meanA[2];
-    const std::uint16_t *c0 = r.meanB[0], *c1 = r.meanB[1], *c2 = r.meanB[2];
-    std::uint16_t *w0 = r.row[0], *w1 = r.row[1], *w2 = r.row[2];
-    for (int x = 1; x < W; ++x) {
-        const bool suspect = (o0[x] > 65530) | (o1[x] > 65530) | (o2[x] > 65530) | moreThanTwice(o0[x], b0[x]) |
-                             moreThanTwice(o1[x], b1[x]) | moreThanTwice(o2[x], b2[x]);
-        w0[x] = suspect ? meanOf(a0[x], c0[x]) : meanOf(o0[x], o0[x - 1]);
-        w1[x] = suspect ? meanOf(a1[x], c1[x]) : meanOf(o1[x], o1[x - 1]);
-        w2[x] = suspect ? meanOf(a2[x], c2[x]) : meanOf(o2[x], o2[x - 1]);
-    }
+    forVectors(1, W - 1, [&](int x) {
+        M suspect = M{};
+        U old[3];
+        for (int c = 0; c < 3; ++c) {
+            old[c] = load(r.old[c] + x);
+            suspect |= (old[c] > 65530) | moreThanTwice(old[c], load(r.below[c] + x));
+        }
+        for (int c = 0; c < 3; ++c)
+            store(r.row[c] + x, choose(suspect, meanOf(load(r.meanA[c] + x), load(r.meanB[c] + x)),
+                                       meanOf(old[c], load(r.old[c] + x - 1))));
+    });
 }
 
 void repairSuspectPixels(std::array<Plane16, 3>& planes, bool binned) {
@@ -91,13 +113,13 @@ void spreadHighlights(Plane16& lum, bool binned) {
     for (int y = 0; y + d <= kLastRow; y += 2 * d) {
         std::uint16_t* a = rowOf(lum, y);
         std::uint16_t* b = rowOf(lum, y + d);
-        for (int x = 0; x < W; ++x) {
-            const std::uint16_t av = a[x], bv = b[x];
-            const bool up = av > 50000 && bv > 30000;
-            const bool down = !up && bv > 50000 && av > 30000;
-            b[x] = up ? av : bv;
-            a[x] = down ? bv : av;
-        }
+        forVectors(0, W - 1, [&](int x) {
+            const U av = load(a + x), bv = load(b + x);
+            const M up = (av > 50000) & (bv > 30000);
+            const M down = ~up & (bv > 50000) & (av > 30000);
+            store(b + x, choose(up, av, bv));
+            store(a + x, choose(down, bv, av));
+        });
     }
 }
 
@@ -108,9 +130,11 @@ void spreadHighlights(Plane16& lum, bool binned) {
 void softenWhiteRuns(Plane16& lum) {
     for (int y = 0; y <= kLastRow; ++y) {
         std::uint16_t* Y = rowOf(lum, y);
-        bool white = false;
-        for (int x = 2; x <= 750; ++x) white |= Y[x] == 65535;
-        if (!white) continue;
+        M white = M{};
+        forVectors(2, 750, [&](int x) { white |= load(Y + x) == 65535; });
+        std::uint64_t any[2];
+        std::memcpy(any, &white, sizeof any);
+        if ((any[0] | any[1]) == 0) continue;
         for (int x = 2; x <= 748; ++x)
             if (Y[x] == 65535 && Y[x + 2] == 65535 && Y[x + 1] != 65535 && Y[x - 2] != 65535)
                 Y[x] = static_cast<std::uint16_t>(Y[x] - (65535 - Y[x + 1]) / 2);
@@ -122,12 +146,16 @@ void restoreBinnedRows(Plane16& p) {
         const std::uint16_t* a = rowOf(p, y - 1);
         const std::uint16_t* b = rowOf(p, y + 1);
         std::uint16_t* out = rowOf(p, y);
-        for (int x = 0; x < W; ++x) out[x] = meanOf(a[x], b[x]);
+        forVectors(0, W - 1, [&](int x) { store(out + x, meanOf(load(a + x), load(b + x))); });
     }
 }
 
 }  // namespace
 
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+// The loops below vectorise on their own; on AVX2 processors twice as wide.
+__attribute__((target_clones("avx2", "default")))
+#endif
 void lowPassColourPlane(Plane16& plane, Plane16& scratch) {
     // The weighted sum of 16 values needs 21 bits; split each value into its
     // upper 12 and lower 4 bits: sum / 16 = (sum of upper parts) + (sum of
