@@ -34,9 +34,6 @@ inline U choose(M mask, U yes, U no) { return (yes & U(mask)) | (no & ~U(mask));
 
 // floor((a + b) / 2) without leaving 16 bits.
 inline U meanOf(U a, U b) { return (a >> 1) + (b >> 1) + (a & b & 1); }
-inline std::uint16_t meanOf(std::uint16_t a, std::uint16_t b) {
-    return static_cast<std::uint16_t>((a >> 1) + (b >> 1) + (a & b & 1));
-}
 
 // a > 2b, as (a - b, saturated at 0) > b.
 inline M moreThanTwice(U a, U b) { return ((a - b) & U(a > b)) > b; }
