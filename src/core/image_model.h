@@ -86,13 +86,6 @@ struct ImageGeometry {
     int sixteenthOfPixels = 27260;
 };
 
-// The colour balance command's per-channel minimum and start levels (red,
-// green, blue), on the 8-bit scale; a colour synthesis sets all six to 0.
-struct ColourBalanceLevels {
-    std::array<int, 3> minimum{};
-    std::array<int, 3> start{};
-};
-
 struct ImageState {
     ReadoutMode readoutMode = ReadoutMode::Binned2x1;
     bool binnedFrame = false;
@@ -100,7 +93,6 @@ struct ImageState {
     bool focusMode = false;
     bool displayNeedsRebuild = false;
     bool colourUndoValid = false;
-    ColourBalanceLevels colourBalance;
     ProcessingHistory processingHistory;
     // "(Untitled)" until a file is opened or saved; then the file's title in lower case.
     std::string imageName = "(Untitled)";

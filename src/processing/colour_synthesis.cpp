@@ -110,8 +110,9 @@ SynthesisResult synthesizeColourImage(CoreWorkspace& ws, const ColourSynthesisOp
     if (ws.image.colourImage) return SynthesisResult::AlreadyColour;
     UninterruptedProgress progress(shown);
     colourCalculationAndRepair(ws, o, progress);
+    // The colour balance keeps no levels between its runs (each starts from its
+    // defaults), so there is nothing of it to reset here.
     ws.image.colourImage = true;
-    ws.image.colourBalance = {};
     if (o.lightPollutionCorrection) correctLightPollution(ws);
     // From here on the raw frame holds the luminance, no longer the mosaic.
     copyFrame(ws.images.filterScratchBuffer, ws.images.rawFrameBuffer);

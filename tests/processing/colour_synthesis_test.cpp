@@ -251,10 +251,8 @@ TEST_F(ColourSynthesisTest, AlreadyColourImageIsLeftAlone) {
     EXPECT_EQ(ws.image.processingHistory.used(), 0);
 }
 
-TEST_F(ColourSynthesisTest, SynthesisSetsColourResetsBalanceAndWritesLuminanceIntoTheFrame) {
+TEST_F(ColourSynthesisTest, SynthesisSetsColourAndWritesLuminanceIntoTheFrame) {
     mosaic(9);
-    ws.image.colourBalance.minimum = {5, 6, 7};
-    ws.image.colourBalance.start = {-3, 2, 1};
     ColourSynthesisOptions o;
     reference::Frame f = referenceFrame();
     // The stored colour-weight flag is on by default: the daylight weights.
@@ -262,8 +260,6 @@ TEST_F(ColourSynthesisTest, SynthesisSetsColourResetsBalanceAndWritesLuminanceIn
     reference::postProcess(f, 0, false, o.colourSmoothing);
     synthesizeColourImage(ws, o, none);
     EXPECT_TRUE(ws.image.colourImage);
-    EXPECT_EQ(ws.image.colourBalance.minimum, (std::array<int, 3>{0, 0, 0}));
-    EXPECT_EQ(ws.image.colourBalance.start, (std::array<int, 3>{0, 0, 0}));
     EXPECT_TRUE(std::equal(f.lum.begin(), f.lum.end(), raw.begin()));
     EXPECT_TRUE(std::equal(f.rgb[0].begin(), f.rgb[0].end(), red.begin()));
 }
