@@ -5,6 +5,7 @@
 #include <array>
 #include <sstream>
 
+#include "cli/colour_options.h"
 #include "cli/process_operations.h"
 #include "core/messages.h"
 #include "processing/chromatism.h"
@@ -23,52 +24,6 @@ std::vector<std::string> splitOn(const std::string& text, char separator) {
     for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
     if (!text.empty() && text.back() == separator) parts.emplace_back();
     return parts;
-}
-
-// "none" or a comma-separated list; options not named are off. A stretch may
-// be named once; a number out of its range, an unknown word or a repeated
-// stretch is refused.
-std::optional<ColourSynthesisOptions> parseSynthesisOptions(const std::string& text, ColourSynthesisOptions o) {
-    o.daylightImage = o.lightPollutionCorrection = o.colourSmoothing = o.irFilterUsed = false;
-    o.removeBackground = o.highPassLowPower = o.unsharpMask = o.antiAlias = false;
-    o.stretch = ColourStretch::None;
-    if (text == "none") return o;
-    bool stretchNamed = false;
-    auto stretch = [&](ColourStretch s) {
-        if (stretchNamed) return false;
-        stretchNamed = true;
-        o.stretch = s;
-        return true;
-    };
-    for (const std::string& word : splitOn(text, ',')) {
-        bool ok = true;
-        if (word == "light-pollution") o.lightPollutionCorrection = true;
-        else if (word == "smoothing") o.colourSmoothing = true;
-        else if (word == "ir-filter") o.irFilterUsed = true;
-        else if (word == "daylight") o.daylightImage = true;
-        else if (word == "weak") ok = stretch(ColourStretch::Weak);
-        else if (word == "strong") ok = stretch(ColourStretch::Strong);
-        else if (word.rfind("user:", 0) == 0) {
-            const auto k = wholeInRange(word.substr(5), 2, 29);
-            ok = k && stretch(ColourStretch::User);
-            if (k) o.userPower = static_cast<int>(*k);
-        } else if (word == "remove-background") o.removeBackground = true;
-        else if (word == "high-pass") o.highPassLowPower = true;
-        else if (word.rfind("unsharp:", 0) == 0) {
-            const auto parts = splitOn(word.substr(8), ':');
-            const auto d = parts.size() == 2 ? wholeInRange(parts[0], 2, 6) : std::nullopt;
-            const auto p = parts.size() == 2 ? wholeInRange(parts[1], 1, 6) : std::nullopt;
-            ok = d && p;
-            if (ok) {
-                o.unsharpMask = true;
-                o.unsharpDiameter = static_cast<int>(*d);
-                o.unsharpPower = static_cast<int>(*p);
-            }
-        } else if (word == "anti-alias") o.antiAlias = true;
-        else ok = false;
-        if (!ok) return std::nullopt;
-    }
-    return o;
 }
 
 OpStatus synthesize(ProcessRun& run, const OpArgs& a) {
@@ -129,6 +84,52 @@ OpStatus chooseView(ProcessRun& run, const OpArgs& a) {
 }
 
 }  // namespace
+
+// "none" or a comma-separated list; options not named are off. A stretch may
+// be named once; a number out of its range, an unknown word or a repeated
+// stretch is refused.
+std::optional<ColourSynthesisOptions> parseSynthesisOptions(const std::string& text, ColourSynthesisOptions o) {
+    o.daylightImage = o.lightPollutionCorrection = o.colourSmoothing = o.irFilterUsed = false;
+    o.removeBackground = o.highPassLowPower = o.unsharpMask = o.antiAlias = false;
+    o.stretch = ColourStretch::None;
+    if (text == "none") return o;
+    bool stretchNamed = false;
+    auto stretch = [&](ColourStretch s) {
+        if (stretchNamed) return false;
+        stretchNamed = true;
+        o.stretch = s;
+        return true;
+    };
+    for (const std::string& word : splitOn(text, ',')) {
+        bool ok = true;
+        if (word == "light-pollution") o.lightPollutionCorrection = true;
+        else if (word == "smoothing") o.colourSmoothing = true;
+        else if (word == "ir-filter") o.irFilterUsed = true;
+        else if (word == "daylight") o.daylightImage = true;
+        else if (word == "weak") ok = stretch(ColourStretch::Weak);
+        else if (word == "strong") ok = stretch(ColourStretch::Strong);
+        else if (word.rfind("user:", 0) == 0) {
+            const auto k = wholeInRange(word.substr(5), 2, 29);
+            ok = k && stretch(ColourStretch::User);
+            if (k) o.userPower = static_cast<int>(*k);
+        } else if (word == "remove-background") o.removeBackground = true;
+        else if (word == "high-pass") o.highPassLowPower = true;
+        else if (word.rfind("unsharp:", 0) == 0) {
+            const auto parts = splitOn(word.substr(8), ':');
+            const auto d = parts.size() == 2 ? wholeInRange(parts[0], 2, 6) : std::nullopt;
+            const auto p = parts.size() == 2 ? wholeInRange(parts[1], 1, 6) : std::nullopt;
+            ok = d && p;
+            if (ok) {
+                o.unsharpMask = true;
+                o.unsharpDiameter = static_cast<int>(*d);
+                o.unsharpPower = static_cast<int>(*p);
+            }
+        } else if (word == "anti-alias") o.antiAlias = true;
+        else ok = false;
+        if (!ok) return std::nullopt;
+    }
+    return o;
+}
 
 const std::vector<Operation>& colourOperations() {
     static const std::vector<Operation> ops = {

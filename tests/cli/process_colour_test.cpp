@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "support/test_platform.h"
 
 namespace vesperin::testing {
@@ -92,6 +95,36 @@ TEST_F(ProcessColourCliTest, BalanceAndChromatismWorkOnTheColourPlanes) {
         EXPECT_EQ(cli("process " + path("grey.raw") + " " + path("no.raw") + " " + op, &err), 1) << op;
         EXPECT_NE(err.find("Image not Colour Converted"), std::string::npos) << err;
     }
+}
+
+// The simulated sensor's colour mosaic, end to end: a frame of the white and
+// the red star through `capture` and `synthesize-colour`. A short exposure
+// keeps the stars in the range where the decoding gives no negative channels
+// (which it marks white).
+TEST_F(ProcessColourCliTest, TheSimulatedWhiteStarComesOutWhiteAndTheRedStarRed) {
+    ASSERT_EQ(cli("capture " + path("sky.fit") + " --simulator --mode progressive --unit h --count 10"), 0);
+    ASSERT_EQ(cli("process " + path("sky.fit") + " " + path("sky.raw") + " synthesize-colour none"), 0);
+    const std::string colour = readFile(path("sky.raw"));
+    ASSERT_EQ(colour.size(), 3489290u);
+    // Each plane's light above its sky, summed over a box around the star (hard-case positions).
+    auto light = [&](int plane, int cx, int cy) {
+        std::vector<int> sky;
+        for (int y = cy - 30; y < cy + 30; ++y)
+            for (int x = cx - 40; x < cx - 20; ++x) sky.push_back(planeValue(colour, plane, x, y));
+        std::nth_element(sky.begin(), sky.begin() + static_cast<std::ptrdiff_t>(sky.size() / 2), sky.end());
+        const double level = sky[sky.size() / 2];
+        double sum = 0;
+        for (int y = cy - 8; y <= cy + 8; ++y)
+            for (int x = cx - 8; x <= cx + 8; ++x) sum += planeValue(colour, plane, x, y) - level;
+        return sum;
+    };
+    const double wr = light(0, 150, 120), wg = light(1, 150, 120), wb = light(2, 150, 120);
+    const double top = std::max({wr, wg, wb});
+    for (double c : {wr, wg, wb}) EXPECT_GT(c, 0.9 * top) << wr << " " << wg << " " << wb;
+    const double rr = light(0, 640, 110), rg = light(1, 640, 110), rb = light(2, 640, 110);
+    EXPECT_GT(rr, 0);
+    EXPECT_GE(rr, 2 * rg) << rr << " " << rg << " " << rb;
+    EXPECT_GE(rr, 2 * rb) << rr << " " << rg << " " << rb;
 }
 
 }  // namespace vesperin::testing

@@ -39,8 +39,7 @@ void antiAliasMenuCommand(AppContext& app) {
 }  // namespace
 
 void registerColourCommands(CommandMap& commands, AppContext& app) {
-    auto session = std::make_shared<ColourSynthesisSession>();
-    commands.set(cmd::kSynthesizeColour, [&app, session] { synthesizeCommand(app, *session); });
+    commands.set(cmd::kSynthesizeColour, [&app] { synthesizeCommand(app, app.workspace().colourSynthesis); });
     commands.set(cmd::kAntiAlias, [&app] { antiAliasMenuCommand(app); });
 }
 
