@@ -61,6 +61,8 @@ inline constexpr int kFlatFile = 123;
 inline constexpr int kDirectory = 139;
 inline constexpr int kLastFileNumber = 121;
 
-inline constexpr int kGuidingMethod = 761;  // "Telescope Drives" or "AO Unit"
+// The guiding, training, AO and telescope half of the dialog.
+inline constexpr int kGuidingMethod = 761;      // "Telescope Drives" or "AO Unit"
+inline constexpr int kGuidingFilterName = 728;  // the accessory's filter name
 
 }  // namespace vesperin::zb_id

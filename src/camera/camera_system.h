@@ -22,7 +22,8 @@ struct CameraSystem {
     UsbLink link;
     CameraState state;
     ExposureOptions options;
-    AcquisitionChoices choices;  // what the camera control dialog sets for the acquisition
+    // What the camera control dialog sets for the acquisition.
+    AcquisitionChoices choices;
     Plane16 darkFrame;       // "Take Dark Frame" of the camera dialog, 752 x 580
     Plane16 guiderDark;      // the guider dark frame, 500 x 290
     Plane16 guiderScratch;   // the noise filter's result before it is copied back
