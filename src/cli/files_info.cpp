@@ -13,6 +13,26 @@ std::string trimmed(std::string text) {
     while (!text.empty() && text.back() == ' ') text.pop_back();
     return text;
 }
+
+struct PlaneStatistics {
+    std::uint16_t minimum = 65535;
+    std::uint16_t maximum = 0;
+    std::string mean;  // two decimals
+};
+
+PlaneStatistics statisticsOf(const Plane16& plane) {
+    PlaneStatistics s;
+    std::uint64_t sum = 0;
+    for (std::size_t i = 0; i < kFullPixels; ++i) {
+        s.minimum = std::min(s.minimum, plane[i]);
+        s.maximum = std::max(s.maximum, plane[i]);
+        sum += plane[i];
+    }
+    char mean[32];
+    std::snprintf(mean, sizeof mean, "%.2f", static_cast<double>(sum) / kFullPixels);
+    s.mean = mean;
+    return s;
+}
 }  // namespace
 
 // How a file is recognised and what it holds.
@@ -40,19 +60,20 @@ int runInfo(const Args& args) {
     }
     if (outcome.status != LoadStatus::Image) return 1;
 
-    const std::uint16_t* raw = ws.images.rawFrameBuffer.data();
-    std::uint64_t sum = 0;
-    std::uint16_t lo = 65535, hi = 0;
-    for (std::size_t i = 0; i < kFullPixels; ++i) {
-        lo = std::min(lo, raw[i]);
-        hi = std::max(hi, raw[i]);
-        sum += raw[i];
-    }
-    char mean[32];
-    std::snprintf(mean, sizeof mean, "%.2f", static_cast<double>(sum) / kFullPixels);
+    const PlaneStatistics raw = statisticsOf(ws.images.rawFrameBuffer);
     out << "file: " << path << "\nlength: " << length << " bytes\nlayout: " << layoutName(outcome.layout)
-        << "\nbinned: " << (ws.image.binnedFrame ? "yes" : "no") << "\ncolour: " << (ws.image.colourImage ? "yes" : "no")
-        << "\nminimum: " << lo << "\nmaximum: " << hi << "\nmean: " << mean << "\n";
+        << "\nbinned: " << (ws.image.binnedFrame ? "yes" : "no")
+        << "\ncolour: " << (ws.image.colourImage ? "yes" : "no") << "\nminimum: " << raw.minimum
+        << "\nmaximum: " << raw.maximum << "\nmean: " << raw.mean << "\n";
+    if (ws.image.colourImage) {
+        // The planes in the order red, green, blue, as the files hold them.
+        for (auto [name, plane] : {std::pair{"red", kRed}, {"green", kGreen}, {"blue", kBlue}}) {
+            const PlaneStatistics p = statisticsOf(ws.images.colourPlanes[plane]);
+            out << name << " minimum: " << p.minimum << "\n"
+                << name << " maximum: " << p.maximum << "\n"
+                << name << " mean: " << p.mean << "\n";
+        }
+    }
     if (isFitsLayout(outcome.layout)) {
         const SettingsRecord& s = ws.settings;
         const FitsFields& f = files.fits;

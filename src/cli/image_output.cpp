@@ -5,8 +5,8 @@
 #include <map>
 
 #include "core/display_stretch.h"
-#include "files/grey_bitmap.h"
 #include "core/messages.h"
+#include "files/display_bitmap.h"
 #include "files/fits_file.h"
 #include "files/raw_file.h"
 #include "files/tiff_file.h"
@@ -31,15 +31,22 @@ Target targetForExtension(const std::string& out) {
     return Target::Raw;
 }
 
-// The grey display bitmap of the image, as the display refresh makes it, at the image's own size.
+// The display bitmap of the image as the display refresh makes it: the
+// 24-bit colour display of a colour image, else the grey bitmap at the
+// image's own size.
 bool writeDisplayBitmap(Workspace& ws, const std::string& out) {
-    reduceToDisplay(ws);
-    if (ws.display.displayStretch) {
-        scanDisplayRange(ws);
-        applyDisplayStretch(ws);
+    BitmapResult result;
+    if (ws.image.colourImage) {
+        result = writeColourDisplayBitmap(ws, out);
+    } else {
+        reduceToDisplay(ws);
+        if (ws.display.displayStretch) {
+            scanDisplayRange(ws);
+            applyDisplayStretch(ws);
+        }
+        result = writeGreyBitmap(out, ws.images.displayBuffer.data(), ws.geometry.width, ws.geometry.height,
+                                 displayGreyLevels(ws));
     }
-    const BitmapResult result = writeGreyBitmap(out, ws.images.displayBuffer.data(), ws.geometry.width,
-                                                ws.geometry.height, displayGreyLevels(ws));
     if (int message = bitmapFailureMessage(result)) showMessage(ws.platform.messenger, message);
     return result == BitmapResult::Ok;
 }
@@ -74,7 +81,7 @@ int writeImageForCli(Workspace& ws, FitsFields& fits, const std::string& out, co
             break;
         case Target::Tiff:
         case Target::Tiff16:
-            ok = writeTiff(ws, out, ws.image.colourImage, target == Target::Tiff16) == TiffResult::Ok;
+            ok = saveTiffFile(ws, out, target == Target::Tiff16) == TiffResult::Ok;
             break;
     }
     if (!ok) showMessage(ws.platform.messenger, msg::kImageFileNotCreated);

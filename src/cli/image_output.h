@@ -1,8 +1,8 @@
 #pragma once
 // How every command of the tool writes its image: the writer chosen by --to,
 // or by the file's extension (.fit/.fits FITS in the format the image came
-// in, .tif/.tiff 8-bit TIFF, .bmp the grey display bitmap, anything else the
-// camera's raw file).
+// in, .tif/.tiff 8-bit TIFF, .bmp the display bitmap (24-bit for a colour
+// image), anything else the camera's raw file).
 
 #include <optional>
 #include <ostream>

@@ -18,10 +18,22 @@ BitmapResult writeGreyDisplayBitmap(CoreWorkspace& ws) {
                            levels);
 }
 
-BitmapResult refreshDisplayFiles(CoreWorkspace& ws) {
-    reduceToDisplay(ws);
-    // A colour image is written by the colour display; until it exists the grey file stands in.
-    BitmapResult result = writeGreyDisplayBitmap(ws);
+BitmapResult writeColourDisplayBitmap(CoreWorkspace& ws, const std::filesystem::path& path,
+                                      const ColourPassHook& hook) {
+    refreshColourDisplay(ws, hook);
+    return writeColourBitmap(path, ws.images.colourDisplayBuffer.data());
+}
+
+bool showsColourDisplay(const CoreWorkspace& ws) { return ws.image.colourImage && !ws.image.focusMode; }
+
+BitmapResult refreshDisplayFiles(CoreWorkspace& ws, const ColourPassHook& hook) {
+    BitmapResult result;
+    if (showsColourDisplay(ws)) {
+        result = writeColourDisplayBitmap(ws, ws.platform.paths.map(kDisplayBitmapFile), hook);
+    } else {
+        reduceToDisplay(ws);
+        result = writeGreyDisplayBitmap(ws);
+    }
     if (int message = bitmapFailureMessage(result)) showMessage(ws.platform.messenger, message);
     return result;
 }

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "core/messages.h"
 #include "core/safe_file.h"
 
 namespace vesperin {
@@ -64,15 +63,6 @@ BitmapResult writeGreyBitmap(const std::filesystem::path& path, const std::uint8
     if (fill && !out.write(block, fill)) return BitmapResult::PixelsShort;
     if (!out.commit()) return BitmapResult::PixelsShort;
     return BitmapResult::Ok;
-}
-
-int bitmapFailureMessage(BitmapResult result) {
-    switch (result) {
-        case BitmapResult::CannotCreate: return msg::kBitmapNotCreated;
-        case BitmapResult::HeaderShort: return msg::kBitmapHeaderNotWritten;
-        case BitmapResult::PixelsShort: return msg::kBitmapNotWritten;
-        default: return 0;
-    }
 }
 
 }  // namespace vesperin

@@ -8,12 +8,11 @@
 #include <filesystem>
 
 #include "core/grey_levels.h"
+#include "files/bitmap_result.h"
 
 namespace vesperin {
 
 inline constexpr int kBitmapHeaderBytes = 1078;
-
-enum class BitmapResult { Ok = 0, CannotCreate = 1, HeaderShort = 2, PixelsShort = 3 };
 
 std::array<std::uint8_t, kBitmapHeaderBytes> greyBitmapHeader(int width, int height, const GreyLevels& levels);
 
@@ -21,8 +20,5 @@ std::array<std::uint8_t, kBitmapHeaderBytes> greyBitmapHeader(int width, int hei
 // the previous file stays as it was when the write fails.
 BitmapResult writeGreyBitmap(const std::filesystem::path& path, const std::uint8_t* pixels, int width, int height,
                              const GreyLevels& levels);
-
-// The message that a failed bitmap write shows (8, 9 or 10), or 0.
-int bitmapFailureMessage(BitmapResult result);
 
 }  // namespace vesperin

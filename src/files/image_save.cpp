@@ -81,8 +81,7 @@ SaveOutcome saveImageFile(CoreWorkspace& ws, FilesState& files, SaveMode mode, c
     files.rememberedKind = rememberedKindFor(saveDialogSpec(mode, files).defaultExtension, path.filename().string());
     switch (mode) {
         case SaveMode::Tiff:
-            if (writeTiff(ws, path, ws.image.colourImage, ws.settings.save16BitTiff) == TiffResult::Ok)
-                return SaveOutcome::Ok;
+            if (saveTiffFile(ws, path, ws.settings.save16BitTiff) == TiffResult::Ok) return SaveOutcome::Ok;
             break;
         case SaveMode::Fits:
             if (writeFits(ws, files.fits, path, ws.image.colourImage) == FitsWriteResult::Ok) return SaveOutcome::Ok;

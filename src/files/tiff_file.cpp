@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/colour_display.h"
 #include "core/safe_file.h"
 #include "files/byte_order.h"
 
@@ -198,6 +199,12 @@ TiffResult writeTiff(CoreWorkspace& ws, const std::filesystem::path& path, bool 
     }
     if (!ok || !out.commit()) return TiffResult::Failed;
     return TiffResult::Ok;
+}
+
+TiffResult saveTiffFile(CoreWorkspace& ws, const std::filesystem::path& path, bool sixteenBit) {
+    const bool colour = ws.image.colourImage;
+    if (colour && !sixteenBit) refreshColourDisplay(ws);
+    return writeTiff(ws, path, colour, sixteenBit);
 }
 
 }  // namespace vesperin

@@ -31,6 +31,12 @@ enum class TiffResult { Ok = 0, Failed = 1 };
 // frame; 16-bit colour: the planes as scaleColourForTiff makes them (it runs first).
 TiffResult writeTiff(CoreWorkspace& ws, const std::filesystem::path& path, bool colour, bool sixteenBit);
 
+// Save as TIFF: an 8-bit colour file takes the colour display, so that is
+// built first, from the image and the window's display options, exactly as
+// the refresh shows it (a save from the command line has had no refresh);
+// then `write TIFF`.
+TiffResult saveTiffFile(CoreWorkspace& ws, const std::filesystem::path& path, bool sixteenBit);
+
 // The colour scaling run before a 16-bit colour TIFF: each channel is the
 // luminance weighted by the plane's share of the largest plane, with the
 // colour saturation setting. The output planes (bottom row first) are the

@@ -49,6 +49,14 @@ Vec2 MountModel::pointing(std::int64_t t) const {
     return {config_.driftRa * seconds + pe + s.ra, config_.driftDec * seconds + s.dec};
 }
 
+void MountModel::setConfig(const MountConfig& config, std::int64_t t) {
+    const Vec2 before = pointing(t);
+    config_ = config;
+    const Vec2 after = pointing(t);
+    // The difference goes in as a move at t, so nothing jumps.
+    events_.push_back({t, bits_, before.x - after.x, before.y - after.y});
+}
+
 void MountModel::forget(std::int64_t t) {
     auto it = events_.begin();
     while (it != events_.end() && it->t <= t) {

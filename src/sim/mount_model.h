@@ -41,6 +41,9 @@ public:
     void forget(std::int64_t t);
 
     const MountConfig& config() const { return config_; }
+    // New drift, periodic error, guide rates or play from time t on: the mount
+    // points where it pointed at t, and moves by the new rules from there.
+    void setConfig(const MountConfig& config, std::int64_t t);
 
 private:
     struct Event {

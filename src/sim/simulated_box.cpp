@@ -169,6 +169,7 @@ UsbTransferResult SimulatedBox::read(UsbHandle handle, std::uint8_t* data, std::
 
 void SimulatedBox::execute(const DecodedCommand& c) {
     std::int64_t t = now();
+    applyPendingWorld(t);
     auto reply = [&](std::size_t bytes) {
         replyBytes_ = bytes;
         replyPending_ = true;
@@ -221,6 +222,25 @@ void SimulatedBox::execute(const DecodedCommand& c) {
             break;
     }
     ++ignored_;
+}
+
+void SimulatedBox::applyPendingWorld(std::int64_t t) {
+    if (!pendingWorld_) return;
+    SimulatorConfig next = config_;
+    applyWorld(next, *pendingWorld_);
+    pendingWorld_.reset();
+    mount_.setConfig(next.mount, t);
+    if (next.seed != config_.seed) {
+        StarFieldConfig stars = next.stars;
+        stars.seed = next.seed;
+        field_ = StarField(stars);
+    }
+    config_ = next;
+}
+
+float SimulatedBox::lightThroughSky(std::int64_t t) const {
+    const double clouds = config_.cloudsPassing ? cloudTransmission(t) : 1.0;
+    return static_cast<float>(std::clamp(config_.transparency, 0.0, 1.0) * clouds);
 }
 
 void SimulatedBox::forgetHistory() {
@@ -299,6 +319,11 @@ std::size_t SimulatedBox::readMain(std::uint8_t selector, const ImageWindow& w, 
     if (!config_.covered && rw.x0 < rw.x1)
         mainRenderer_.render(field_, mainView(), pointingSamples(from, t), seeing, mosaic_, config_.skyBackground, rw,
                              mainRates_);
+    if (const float light = lightThroughSky(t); light != 1.0f)
+        for (int y = rw.y0; y < rw.y1; y += rw.step) {
+            float* row = mainRates_.data() + static_cast<std::size_t>(y) * kFullWidth;
+            for (int x = rw.x0; x < rw.x1; ++x) row[x] *= light;
+        }
     SimRandom noise(mixSeed(config_.seed, kNoise, frames_));
     const SensorConfig& sc = main_.config();
     const float readVariance = static_cast<float>(sc.readNoise * sc.readNoise);
@@ -347,6 +372,8 @@ std::size_t SimulatedBox::readGuider(std::uint8_t* out) {
         guiderRenderer_.render(field_, guiderView(), pointingSamples(guider_.earliestStart(), t), seeing,
                                monoPattern(static_cast<float>(config_.guiderLight)),
                                config_.skyBackground * pixelArea, rw, guiderRates_);
+        if (const float light = lightThroughSky(t); light != 1.0f)
+            for (float& r : guiderRates_) r *= light;
     }
     SimRandom noise(mixSeed(config_.seed, kNoise + 1, frames_));
     for (int y = 0; y < kGuiderHeight; ++y)

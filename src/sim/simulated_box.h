@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "sim/mount_model.h"
 #include "sim/sensor_model.h"
 #include "sim/simulator_config.h"
+#include "sim/simulator_world.h"
 #include "sim/sky_renderer.h"
 #include "sim/star_field.h"
 
@@ -62,6 +64,10 @@ public:
     std::uint64_t transfers() const { return transfers_; }
 
     const SimulatorConfig& config() const { return config_; }
+    // The steerable world: a change waits for the box's next command, so it
+    // takes effect from the next frame on; world() shows what will hold then.
+    void setWorld(const SimulatorWorld& world) { pendingWorld_ = world; }
+    SimulatorWorld world() const { return pendingWorld_ ? *pendingWorld_ : worldOf(config_); }
     MountModel& mount() { return mount_; }
     const StarField& starField() const { return field_; }
     SensorModel& mainSensor() { return main_; }
@@ -91,8 +97,12 @@ private:
     Seeing nextSeeing(std::uint64_t purpose, double scale);
     void execute(const DecodedCommand& c);
     void forgetHistory();
+    void applyPendingWorld(std::int64_t t);
+    // The share of the light that passes the sky and its clouds at time t.
+    float lightThroughSky(std::int64_t t) const;
 
     SimulatorConfig config_;
+    std::optional<SimulatorWorld> pendingWorld_;
     Clock& clock_;
     StarField field_;
     MountModel mount_;

@@ -1,6 +1,6 @@
 #pragma once
 // Every setting of the simulated camera box, its sky and its mount, with
-// defaults that give a plausible night: the CLI flags and, later, a control
+// defaults that give a plausible night: the CLI flags and the Simulator
 // window change them.
 
 #include <cstdint>
@@ -22,6 +22,8 @@ struct SimulatorConfig {
     double skyBackground = 25;      // electrons per second on a white pixel
     double cameraAngleDeg = 0;      // the main camera's x axis to the RA axis
     bool covered = false;           // telescope covered: dark frames
+    double transparency = 1.0;      // share of the light that passes the sky, 0 to 1
+    bool cloudsPassing = false;     // banks of cloud dim the sky now and then
 
     SensorConfig mainSensor;
     SensorConfig guiderSensor{12, 25, 25, 1.0, 60, 200, 20000, 255};

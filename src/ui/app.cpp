@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/settings_file.h"
+#include "sim/ui/simulator_window.h"
 
 namespace vesperin::ui {
 
@@ -21,8 +22,9 @@ TZAVUZOZUDApp::TZAVUZOZUDApp(int& argc, char** argv, const DeviceOptions& device
     events_ = std::make_unique<QtEventPump>();
     paths_ = std::make_unique<RootPaths>(dataRootFromEnvironment());
     workspace_ = std::make_unique<Workspace>(Platform{clock_, *events_, beeper_, messenger_, *paths_});
-    installDevices(*workspace_, devices);
+    const InstalledDevices installed = installDevices(*workspace_, devices);
     frame_ = startMainWindow(*workspace_);
+    if (installed.simulatedBox) addSimulatorMenu(*frame_, *installed.simulatedBox);
     messenger_.setOwner(frame_.get());
 }
 

@@ -191,6 +191,9 @@ void MainFrame::registerOwnCommands() {
     c.set(cmd::kRefreshAndRealize, [this] { refreshDisplay(); });
     c.set(cmd::kRealizePalette, [this] { view_->updateScroller(); });
     c.set(cmd::kRebuildFromBitmapFile, [this] {
+        // The Pixel Value window's views change what the colour display shows:
+        // its file is written anew before it is loaded.
+        if (showsColourDisplay(ws_)) refreshDisplayFiles(ws_);
         reloadBitmapFile();
         view_->updateScroller();
     });
@@ -271,10 +274,7 @@ void MainFrame::showValues() {
     }
     if (values_) return;
     values_ = new TValuesDialog(ws_, this);
-    values_->onMode = [this](char mode) {
-        ws_.display.colourDisplayMode = mode;
-        sendCommand(cmd::kRebuildFromBitmapFile);
-    };
+    values_->onRebuild = [this] { sendCommand(cmd::kRebuildFromBitmapFile); };
     values_->show();
 }
 

@@ -47,7 +47,8 @@ public:
     TValuesDialog* pixelValueDialog() const { return values_; }
     // Enables and ticks every action from the command map.
     void updateCommandStates();
-    // Rebuilds the shown bitmap from the display bitmap file (command 899).
+    // Rebuilds the shown bitmap from the display bitmap file (command 899); a
+    // colour image's file is first written anew in the chosen colour view.
     void reloadBitmapFile();
     // Where the user guide lives (VESPERIN_GUIDE_DIR overrides).
     static QString guideFile();

@@ -1,10 +1,12 @@
 #pragma once
-// TValuesDialog: the modeless "Pixel Value" window of Show Values.
+// TValuesDialog: the modeless "Pixel Value" window of Show Values. Its rules
+// are PixelValueModel's; this class binds the labels and buttons to it.
 
 #include <QDialog>
 #include <QLabel>
 #include <functional>
 
+#include "core/pixel_value_model.h"
 #include "workspace/workspace.h"
 
 namespace vesperin::ui {
@@ -15,15 +17,15 @@ public:
     TValuesDialog(Workspace& ws, QWidget* parent);
     // Shows the values at an image point (only 1 < x < 751 and 1 < y < 579 are taken).
     void showPoint(int x, int y);
-    // Sets the colour display mode ('R', 'G', 'B', 'N', 'L') and asks for the rebuild (command 899).
-    std::function<void(char mode)> onMode;
+    // Asked after a view button set the colour display mode: rebuild the display (command 899).
+    std::function<void()> onRebuild;
     std::function<void()> onFinished;
 
-    // "Finished": mode back to 'N', rebuild, close.
+    // "Finished": the normal view, rebuild, close.
     void finish();
 
 private:
-    Workspace& ws_;
+    PixelValueModel model_;
     QLabel* fields_[6];
 };
 

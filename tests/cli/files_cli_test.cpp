@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "core/settings_file.h"
+#include "files/display_bitmap.h"
 #include "files/files_state.h"
 #include "files/fits_file.h"
 #include "files/raw_file.h"
@@ -86,6 +88,38 @@ TEST_F(FilesCliTest, HotPixelsCalculateSaveAndApply) {
     ASSERT_EQ(cli("convert " + path("~dark") + " " + path("~fixed") + " --hot-pixel-map " + path("map.hpm")), 0) << err;
     ASSERT_EQ(cli("info " + path("~fixed")), 0);
     EXPECT_NE(out.find("maximum: 1999\n"), std::string::npos) << out;
+}
+
+// A colour image's bitmap is the 24-bit display bitmap, byte for byte as the
+// display refresh writes it with the data root's settings (here a saturation
+// of 7); info gives each plane's range and mean.
+TEST_F(FilesCliTest, ColourImageGivesTheColourDisplayBitmapAndPlaneStatistics) {
+    Workspace& ws = env.ws();
+    auto& planes = ws.images.colourPlanes;
+    for (std::size_t i = 0; i < kFullPixels; ++i) {
+        planes[kRed][i] = static_cast<std::uint16_t>(i % 40000);
+        planes[kGreen][i] = static_cast<std::uint16_t>(20000 + i % 7);
+        planes[kBlue][i] = static_cast<std::uint16_t>((i / 752) * 100);
+    }
+    ws.image.colourImage = true;
+    ws.settings.colourSaturation = 7;
+    env.makeAutosaveFolder();
+    ASSERT_EQ(saveSettings(ws.settings, ws.platform), SettingsResult::Ok);
+    ASSERT_EQ(saveRawFile(ws, path("~c")), RawSaveResult::Ok);
+    ASSERT_EQ(refreshDisplayFiles(ws), BitmapResult::Ok);
+    const std::string shown = readFile(env.root() / "autosave" / "zavuzozud.bmp");
+    ASSERT_EQ(shown.size(), 1308534u);
+
+    ASSERT_EQ(cli("convert " + path("~c") + " " + path("c.bmp")), 0) << err;
+    EXPECT_TRUE(readFile(path("c.bmp")) == shown);
+    ASSERT_EQ(cli("convert " + path("~c") + " " + path("c-out") + " --to bmp"), 0) << err;
+    EXPECT_TRUE(readFile(path("c-out")) == shown);
+
+    ASSERT_EQ(cli("info " + path("~c")), 0) << err;
+    EXPECT_NE(out.find("colour: yes\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("red minimum: 0\nred maximum: 39999\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("green minimum: 20000\ngreen maximum: 20006\ngreen mean: 20003."), std::string::npos) << out;
+    EXPECT_NE(out.find("blue minimum: 0\nblue maximum: 57900\nblue mean: 28950.00\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "files/colour_bitmap.h"
 #include "files/fits_file.h"
 #include "files/grey_bitmap.h"
 #include "files/raw_file.h"
@@ -184,6 +185,29 @@ TEST_F(ExternalReaders, PilReadsOurBitmaps) {
         EXPECT_EQ(r.status, 0) << w << "x" << h << ": " << r.out;
         EXPECT_NE(r.out.find("(" + std::to_string(w) + ", " + std::to_string(h) + ")"), std::string::npos) << r.out;
     }
+}
+
+// The colour display bitmap: blue, green, red bytes bottom row first come out
+// of an image library as red, green, blue top row first.
+TEST_F(ExternalReaders, PilReadsTheColourDisplayBitmap) {
+    if (!havePython("PIL, numpy")) GTEST_SKIP() << "PIL is not installed (Debian package python3-pil)";
+    auto& bgr = ws().images.colourDisplayBuffer;
+    for (std::size_t i = 0; i < bgr.size(); ++i) bgr[i] = static_cast<std::uint8_t>(i * 11 + i / 2256);
+    std::vector<std::uint8_t> rgb(kFullPixels * 3);
+    for (std::size_t y = 0; y < 580; ++y)
+        for (std::size_t x = 0; x < 752; ++x)
+            for (std::size_t c = 0; c < 3; ++c) rgb[(y * 752 + x) * 3 + c] = bgr[((579 - y) * 752 + x) * 3 + 2 - c];
+    ASSERT_EQ(writeColourBitmap(file("c.bmp"), bgr.data()), BitmapResult::Ok);
+    const std::string script =
+        "from PIL import Image; import numpy as np, sys\n"
+        "im = Image.open(sys.argv[1]); a = np.array(im)\n"
+        "e = np.fromfile(sys.argv[2], dtype='u1').reshape(a.shape)\n"
+        "print(im.size, im.mode); sys.exit(0 if (a == e).all() else 1)\n";
+    writeFile(file("bmp.py"), script);
+    const RunResult r = run("/usr/bin/python3 " + file("bmp.py").string() + " " + file("c.bmp").string() + " " +
+                            expected("c.u8", rgb.data(), rgb.size()).string());
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("(752, 580) RGB"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -7,8 +7,13 @@
 #include <functional>
 
 #include "core/messages.h"
+#include "core/settings_file.h"
 #include "files/image_save.h"
 #include "stars/centroid_state.h"
+#include "processing/chromatism.h"
+#include "processing/colour_balance.h"
+#include "processing/colour_dialog_models.h"
+#include "processing/colour_histogram.h"
 #include "processing/colour_overload.h"
 #include "processing/contrast_stretch.h"
 #include "processing/convolution.h"
@@ -23,6 +28,8 @@
 #include "processing/stretch_dialog_models.h"
 #include "processing/undo.h"
 #include "processing/unsharp.h"
+#include "processing/ui/balance_dialog.h"
+#include "processing/ui/chromatic_dialog.h"
 #include "processing/ui/filter_dialogs.h"
 #include "processing/ui/filter_progress_dialog.h"
 #include "processing/ui/hist_dialog.h"
@@ -116,6 +123,36 @@ void lowPassColourCommand(Session& s) {
         return;
     }
     runFilter(s, [](Workspace& w) { lowPassColour(w); });
+}
+
+// The colour commands of this kind refuse a grey image before anything else.
+bool refuseGreyImage(Session& s) {
+    if (s.ws().image.colourImage) return false;
+    showMessage(s.ws().platform.messenger, msg::kColourNotConverted);
+    return true;
+}
+
+void colourBalanceCommand(Session& s) {
+    if (refuseGreyImage(s)) return;
+    Workspace& ws = s.ws();
+    BalanceDialogModel model(ws.settings.colourSaturation);
+    TBalanceDialog dialog(model, channelHistograms(ws), ws.platform.messenger, s.app.window());
+    if (dialog.exec() != QDialog::Accepted) return;
+    DialogProgress progress(s.app.window(), ws.platform.events);
+    s.app.setBusy(true);
+    const ColourBalanceOutcome outcome = setColourBalance(ws, model.parameters(), model.saturation(), progress);
+    if (outcome.saturationChanged && saveSettings(ws.settings, ws.platform) != SettingsResult::Ok)
+        showMessage(ws.platform.messenger, msg::kSettingsNotSaved);
+    if (outcome.result == ColourBalanceResult::Applied) s.app.refreshDisplay();
+    s.app.setBusy(false);
+}
+
+void chromatismCommand(Session& s) {
+    if (refuseGreyImage(s)) return;
+    ChromaticModel model;
+    TChromaticDialog dialog(model, s.ws().platform.messenger, s.app.window());
+    if (dialog.exec() != QDialog::Accepted) return;
+    runFilter(s, [&](Workspace& w) { adjustChromatism(w, model.shifts()); });
 }
 
 // The shared second-image command: 's' subtract as dark, 'f' divide as flat, 0 select only.
@@ -277,6 +314,13 @@ void registerProcessingCommands(CommandMap& c, AppContext& app) {
     });
     c.set(cmd::kColourOverload, filter(colourOverloadSmoothing));
     c.set(cmd::kLowPassColour, [s] { lowPassColourCommand(*s); });
+
+    // Colour balance and chromatism
+    c.set(cmd::kColourBalance, [s] { colourBalanceCommand(*s); });
+    c.set(cmd::kBalanceColourHistogram, [s] {
+        if (!refuseGreyImage(*s)) runFilter(*s, [](Workspace& w) { balanceColourHistogram(w); });
+    });
+    c.set(cmd::kChromatism, [s] { chromatismCommand(*s); });
 
     // "&Merge" and Select Dark Frame
     c.set(cmd::kSubtractDark, [s] { secondImageCommand(*s, 's'); });

@@ -1,7 +1,8 @@
 #pragma once
 // The image-processing commands of the main window: the "&Contrast",
 // "Filter&s " and "&Merge" menus, Histogram (6), Undo (9, 10), Label (8),
-// Processing History (522) and Max Palette Stretch (21).
+// Processing History (522), Max Palette Stretch (21), and Set Colour Balance
+// (116), Balance Colour Histogram (130) and Adjust Chromatism (119).
 
 #include "ui/app_context.h"
 #include "ui/command_map.h"
