@@ -159,7 +159,7 @@ int CameraDialogModel::readoutControl(ReadoutMode mode) {
 }
 
 void CameraDialogModel::scrollExposures(DialogScroll s) {
-    cs_.choices.numberOfExposures = stepped(cs_.choices.numberOfExposures, s, 1, kMaxExposures);
+    cs_.options.numberOfExposures = stepped(cs_.options.numberOfExposures, s, 1, kMaxExposures);
 }
 
 void CameraDialogModel::scrollPause(DialogScroll s) {
@@ -168,7 +168,7 @@ void CameraDialogModel::scrollPause(DialogScroll s) {
 }
 
 bool CameraDialogModel::checked(int control) const {
-    const AcquisitionChoices& c = cs_.choices;
+    const ExposureOptions& c = cs_.options;
     switch (control) {
         case zb_id::kContinuousMode:
             return settings_.continuousMode;
@@ -177,7 +177,7 @@ bool CameraDialogModel::checked(int control) const {
         case zb_id::kAlternativeSlew:
             return c.alternativeSlewMethod;
         case zb_id::kAverageExposures:
-            return c.averageExposures;
+            return c.averageMultipleExposures;
         case zb_id::kSeriesExposure:
             return c.seriesExposure;
         case zb_id::kAutoSave:
@@ -187,7 +187,7 @@ bool CameraDialogModel::checked(int control) const {
         case zb_id::kAutoFlatfield:
             return c.autoApplyFlatfield;
         case zb_id::kAutoColour:
-            return c.autoConvertColour;
+            return c.automaticColour;
         case zb_id::kPauseBetweenFrames:
             return c.pauseBetweenFrames;
         case zb_id::kApplyDarkFrame:
@@ -198,7 +198,7 @@ bool CameraDialogModel::checked(int control) const {
 }
 
 void CameraDialogModel::toggle(int control) {
-    AcquisitionChoices& c = cs_.choices;
+    ExposureOptions& c = cs_.options;
     switch (control) {
         case zb_id::kContinuousMode:
             settings_.continuousMode = !settings_.continuousMode;
@@ -210,7 +210,7 @@ void CameraDialogModel::toggle(int control) {
             c.alternativeSlewMethod = !c.alternativeSlewMethod;
             break;
         case zb_id::kAverageExposures:
-            c.averageExposures = !c.averageExposures;
+            c.averageMultipleExposures = !c.averageMultipleExposures;
             break;
         case zb_id::kSeriesExposure:
             c.seriesExposure = !c.seriesExposure;
@@ -226,7 +226,7 @@ void CameraDialogModel::toggle(int control) {
             c.autoApplyFlatfield = !c.autoApplyFlatfield;
             break;
         case zb_id::kAutoColour:
-            c.autoConvertColour = !c.autoConvertColour;
+            c.automaticColour = !c.automaticColour;
             break;
         case zb_id::kPauseBetweenFrames:
             c.pauseBetweenFrames = !c.pauseBetweenFrames;
@@ -258,12 +258,12 @@ void CameraDialogModel::scrollStretch(DialogScroll s) {
 std::string CameraDialogModel::cameraModeText() const {
     const bool several = numberOfExposures() != 1;
     if (settings_.continuousMode) return several ? "Series Imaging" : "Continuous Imaging";
-    if (cs_.choices.guidingDuringExposure) return "Selfguide Next Image";
+    if (cs_.options.guidingDuringExposure) return "Selfguide Next Image";
     return several ? "Auto Merging" : "Single Image";
 }
 
 std::string CameraDialogModel::darkText() const {
-    return cs_.options.darkFrameAvailable && !cs_.choices.darkDescription.empty() ? cs_.choices.darkDescription
+    return cs_.options.darkFrameAvailable && !cs_.options.darkDescription.empty() ? cs_.options.darkDescription
                                                                                   : kNoDarkFrameText;
 }
 
@@ -292,7 +292,7 @@ void CameraDialogModel::keepDarkFrame() {
     std::copy_n(ws_.images.rawFrameBuffer.begin(), pixels, cs_.darkFrame.begin());
     char count[16];
     std::snprintf(count, sizeof count, "%2d", exposureValue());
-    cs_.choices.darkDescription = std::string(count) + unitWord(unit());
+    cs_.options.darkDescription = std::string(count) + unitWord(unit());
     cs_.options.darkFrameAvailable = true;
 }
 

@@ -112,7 +112,7 @@ public:
     static int readoutControl(ReadoutMode mode);
 
     // Counts.
-    int numberOfExposures() const { return cs_.choices.numberOfExposures; }
+    int numberOfExposures() const { return cs_.options.numberOfExposures; }
     int pauseMinutes() const { return settings_.delayBetweenExposures; }
     void scrollExposures(DialogScroll s);
     void scrollPause(DialogScroll s);

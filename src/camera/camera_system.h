@@ -6,7 +6,6 @@
 
 #include <memory>
 
-#include "camera/acquisition_choices.h"
 #include "camera/camera_state.h"
 #include "camera/usb_backend.h"
 #include "camera/usb_link.h"
@@ -22,8 +21,6 @@ struct CameraSystem {
     UsbLink link;
     CameraState state;
     ExposureOptions options;
-    // What the camera control dialog sets for the acquisition.
-    AcquisitionChoices choices;
     Plane16 darkFrame;       // "Take Dark Frame" of the camera dialog, 752 x 580
     Plane16 guiderDark;      // the guider dark frame, 500 x 290
     Plane16 guiderScratch;   // the noise filter's result before it is copied back

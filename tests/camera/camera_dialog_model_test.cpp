@@ -146,8 +146,8 @@ TEST_F(CameraDialogModelTest, CameraModeText) {
                  {false, 3, true, "Selfguide Next Image"}, {true, 1, true, "Continuous Imaging"}};
     for (const Case& c : cases) {
         ws.settings.continuousMode = c.continuous;
-        ws.camera.choices.numberOfExposures = c.exposures;
-        ws.camera.choices.guidingDuringExposure = c.selfGuide;
+        ws.camera.options.numberOfExposures = c.exposures;
+        ws.camera.options.guidingDuringExposure = c.selfGuide;
         EXPECT_EQ(model.cameraModeText(), c.text) << c.continuous << c.exposures << c.selfGuide;
     }
 }
@@ -176,7 +176,7 @@ TEST_F(CameraDialogModelTest, CheckBoxesEditTheirOwnSettings) {
     model.toggle(zb_id::kContinuousMode);
     EXPECT_TRUE(ws.settings.continuousMode);
     model.toggle(zb_id::kAutoColour);
-    EXPECT_TRUE(ws.camera.choices.autoConvertColour);
+    EXPECT_TRUE(ws.camera.options.automaticColour);
 }
 
 TEST_F(CameraDialogModelTest, CountsAndStretchKeepTheirLimits) {

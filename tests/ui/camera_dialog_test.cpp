@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "camera/camera_dialog_ids.h"
+#include "camera/ui/window_acquisition_view.h"
 #include "core/paths.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
@@ -103,7 +104,9 @@ private slots:
     void init() {
         env = std::make_unique<DialogEnv>();
         frame = startMainWindow(ws());
-        installDevices(ws(), DeviceOptions{true, {}});
+        DeviceOptions devices;
+        devices.simulator = true;
+        installDevices(ws(), devices);
         QVERIFY(openCameraLink(ws(), ws().camera, true) == CameraOpenResult::Open);
         ws().settings.exposureUnit = ExposureUnit::Tenths;
         ws().settings.exposureCount = 5;
@@ -208,7 +211,7 @@ private slots:
 
     void previewDarkFrameAndPick() {
         ws().files.darkFrameFile = "c:\\dark.def";
-        ws().camera.choices.flatFieldFile = "c:\\flat.def";
+        ws().acquisition.flatFieldFile = "c:\\flat.def";
         TZBDialog dialog(*frame, frame.get());
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -310,8 +313,10 @@ private slots:
     }
 
     void cameraInterfaceCommand() {
-        // Take Photo: the dialog opens with one exposure and closes with result 1.
-        ws().camera.choices.numberOfExposures = 5;
+        // Take Photo: the dialog opens with one exposure and closes with result
+        // 1; the acquisition takes the frame and saves it.
+        ws().camera.options.numberOfExposures = 5;
+        ws().settings.autoSaveImage = true;
         bool opened = false;
         whenModal([&opened](QWidget* w) {
             opened = w->windowTitle() == "Vesperin Control Interface";
@@ -321,7 +326,10 @@ private slots:
         frame->sendCommand(12);
         QVERIFY(opened);
         QCOMPARE(ws().files.darkFrameFile, std::string("c:\\dark.def"));
-        QCOMPARE(ws().camera.choices.flatFieldFile, std::string("c:\\flat.def"));
+        QCOMPARE(ws().acquisition.flatFieldFile, std::string("c:\\flat.def"));
+        QCOMPARE(ws().image.imageName, std::string("KV Camera Image"));
+        QCOMPARE(ws().settings.lastAutosaveNumber, std::int16_t{1});
+        QVERIFY(std::filesystem::exists(env->paths.map("c:\\AUTOSAVE\\IMG1.FIT")));
 
         // Start Guiding with a picked star hands over to auto-guiding (125).
         ws().settings.driveMethod = DriveMethod::Lx200;
@@ -335,6 +343,25 @@ private slots:
         frame->sendCommand(12);
         QCOMPARE(sent, QList<int>{125});
         QVERIFY(env->messenger.boxes.empty());
+    }
+
+    void acquisitionWindows() {
+        WindowAcquisitionView view(*frame);
+        view.openProgress("EXPOSURE UNDERWAY");
+        QVERIFY(view.progressWindow()->isVisible());
+        QCOMPARE(view.progressWindow()->windowTitle(), QString("EXPOSURE UNDERWAY"));
+        view.setProgressPosition(128);
+        QCOMPARE(view.progressWindow()->position(), 128);
+        view.setProgressCaption("READ KV CAMERA - takes 3 - 4 seconds");
+        QCOMPARE(view.progressWindow()->windowTitle(), QString("READ KV CAMERA - takes 3 - 4 seconds"));
+        view.closeProgress();
+        QVERIFY(!view.progressWindow());
+        view.openSaving("c:\\AUTOSAVE\\IMG    1.IMG");
+        auto* saving = frame->findChild<QDialog*>("quickSaveWindow");
+        QVERIFY(saving && saving->isVisible());
+        QCOMPARE(saving->windowTitle(), QString("Saving Image"));
+        view.closeSaving();
+        QVERIFY(!saving->isVisible());
     }
 
     void cameraInterfaceWithoutACamera() {

@@ -10,8 +10,8 @@ namespace vesperin::ui {
 
 void registerCameraCommands(CommandMap& commands, AppContext& app);
 
-// "Take Photo" left the dialog: runs the acquisition loop of the camera
-// interface command with the main window as its view.
+// "Take Photo" left the dialog: the acquisition loop of the camera interface
+// command runs with the dialog's choices, shown in the main window.
 void runAcquisitionFromWindow(AppContext& app);
 
 }  // namespace vesperin::ui

@@ -271,7 +271,7 @@ void TZBDialog::showState() {
     numbers_[kFwhm]->setText(QString::number(cam.star.width));
     numbers_[kLastFileNumber]->setText(QString::number(ws_.settings.lastAutosaveNumber));
     numbers_[kDarkFile]->setText(text(ws_.files.darkFrameFile));
-    numbers_[kFlatFile]->setText(text(ws_.camera.choices.flatFieldFile));
+    numbers_[kFlatFile]->setText(text(ws_.acquisition.flatFieldFile));
     numbers_[kDirectory]->setText(text(ws_.settings.autosaveDirectory));
     for (const CheckBoxPlace& r : kRanges) buttons_[r.id]->setChecked(model_.rangeControl() == r.id);
     for (const CheckBoxPlace& c : kAcquisitionChecks) buttons_[c.id]->setChecked(model_.checked(c.id));
