@@ -4,6 +4,7 @@
 
 #include "acquisition/exposure_wait.h"
 #include "acquisition_fixture.h"
+#include "camera/camera_operations.h"
 
 namespace vesperin::testing {
 namespace {
@@ -175,6 +176,35 @@ TEST(ProgressSteps, FollowTheUnitAndCount) {
     EXPECT_EQ(progressSteps({ExposureUnit::Seconds, 13}), 20);
     EXPECT_EQ(progressSteps({ExposureUnit::Minutes, 1}), 20);
     EXPECT_EQ(progressSteps({ExposureUnit::Tenths, 50}), 2);
+}
+
+}  // namespace
+}  // namespace vesperin::testing
+
+namespace vesperin::testing {
+namespace {
+
+TEST_F(AcquisitionFixture, Binned2x2IsTheBinnedReadPackedAtTheStartOfTheFrame) {
+    ScriptedUsbBackend& u = useScriptedBox();
+    run(requestFor(ExposureUnit::Tenths, 5, ReadoutMode::Binned2x2));
+    const UsbEvent* read = firstRead(u, 2);
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->bytes[16], 2);  // horizontal binning
+    EXPECT_EQ(u.events.back().count, kBinnedFieldBytes);
+    EXPECT_EQ(ws().geometry.width, kBinnedWidth);
+    EXPECT_TRUE(ws().image.binnedFrame);
+}
+
+TEST_F(AcquisitionFixture, TheCommandStartsWithDefaultFileNamesAndEndsWithoutABox) {
+    std::filesystem::remove(root() / "autosave" / "VESPRINC.ini");
+    setUsbBackend(ws().camera, std::make_unique<ScriptedUsbBackend>(&clock));  // no interface listed
+    EXPECT_EQ(beginCameraInterface(parts), CameraInterfaceStart::NoCamera);
+    EXPECT_EQ(ws().files.darkFrameFile, "c:\\dark.def");
+    EXPECT_EQ(ws().acquisition.flatFieldFile, "c:\\flat.def");
+    std::vector<std::string> texts;
+    for (const MessageBoxRequest& b : messenger.boxes) texts.push_back(b.text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"Unable to load INI file, please delete and try again",
+                                               "USB ZEBIO device not found", "Sorry, No camera found on USB"}));
 }
 
 }  // namespace
