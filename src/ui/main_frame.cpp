@@ -21,6 +21,7 @@
 #include <filesystem>
 
 #include "camera/camera_system.h"
+#include "camera/ui/camera_commands.h"
 #include "files/display_bitmap.h"
 #include "processing/mirror.h"
 #include "core/messages.h"
@@ -70,6 +71,7 @@ MainFrame::MainFrame(Workspace& ws) : ws_(ws) {
     registerProcessingCommands(commands_, *this);
     registerColourCommands(commands_, *this);
     registerGuidingCommands(commands_, *this);
+    registerCameraCommands(commands_, *this);
     // The camera link opens on the first camera command, with the USB layer the
     // program installed, and closes at Exit.
     addExitHook([this] { closeCameraLink(ws_.camera); });
