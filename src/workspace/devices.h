@@ -5,17 +5,20 @@
 // nothing else makes a device.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "camera/usb_backend.h"
 #include "core/platform.h"
+#include "sim/scope_config.h"
 #include "sim/simulator_config.h"
 
 namespace vesperin {
 
 namespace sim {
 class SimulatedBox;
+class SimulatedScope;
 }
 struct Workspace;
 
@@ -27,18 +30,29 @@ bool simulatorRequested(const std::vector<std::string>& arguments);
 struct DeviceOptions {
     bool simulator = false;
     sim::SimulatorConfig simulation;
+    sim::ScopeConfig scope;                // the simulated mount and AO unit
+    // The PC serial route's device, whatever the settings' COM port says
+    // (the command line's --port); none: "COMn" as comPortPath() maps it.
+    std::optional<std::string> serialDevice;
 };
 
 // What was installed, for the callers that steer the simulated world (a
 // covered telescope for dark frames, fault switches); null with real hardware.
 struct InstalledDevices {
     sim::SimulatedBox* simulatedBox = nullptr;
+    // The simulated mount and AO unit behind the box's serial ports and, when
+    // no COM port device is configured, on the program's own pseudo-terminal.
+    sim::SimulatedScope* simulatedScope = nullptr;
+    std::string ownMountDevice;  // that pseudo-terminal's path, or ""
 };
 
 // The USB layer the options ask for: the simulated box, or libusb (real hardware).
 std::unique_ptr<UsbBackend> makeUsbBackend(const DeviceOptions& options, Clock& clock);
 
-// Puts the chosen devices behind the workspace's camera link.
+// Puts the chosen devices behind the workspace's camera link and telescope
+// link. With the simulator, the simulated mount answers on the box's serial
+// ports and, unless a COM port device is configured ($VESPERIN_COMn) or given,
+// on a pseudo-terminal of the program's own that the PC route opens.
 InstalledDevices installDevices(Workspace& ws, const DeviceOptions& options);
 
 }  // namespace vesperin

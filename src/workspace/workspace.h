@@ -8,6 +8,7 @@
 #include "core/core_workspace.h"
 #include "files/files_state.h"
 #include "guiding/guide_star_state.h"
+#include "telescope/telescope_link.h"
 
 namespace vesperin {
 
@@ -17,6 +18,7 @@ struct Workspace : CoreWorkspace {
     FilesState files;          // FITS fields, hot pixel map settings, what the file dialogs remember
     GuideStarState guideStar;  // picked stars, centres, pick modes
     CameraSystem camera;       // the USB link, the camera state and dark frames; no USB layer until one is installed
+    TelescopeLink telescope{*this, camera};  // the serial link to mount, AO unit and accessory; the guide port
 };
 
 }  // namespace vesperin
