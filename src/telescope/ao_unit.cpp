@@ -130,6 +130,11 @@ ScopeResult centraliseAo(TelescopeLink& link, const AoOptions& options) {
     return aoSend(link, kAoCentreCommand);
 }
 
+void swapMountNorthSouth(std::array<char, 4>& letters) { std::swap(letters[0], letters[1]); }
+void swapMountEastWest(std::array<char, 4>& letters) { std::swap(letters[2], letters[3]); }
+void swapAoUpDown(DirectionMap& map) { std::swap(map[2], map[3]); }
+void swapAoLeftRight(DirectionMap& map) { std::swap(map[0], map[1]); }
+
 ScopeResult stepAccessory(TelescopeLink& link, AccessoryStep step) {
     AoState& ao = link.ao;
     const int highest = std::max(1, ao.accessoryHighest);

@@ -47,6 +47,15 @@ ScopeResult aoMountMove(TelescopeLink& link, const AoOptions& options, GuideDire
 ScopeResult aoReturnToCentre(TelescopeLink& link, const AoOptions& options);
 ScopeResult centraliseAo(TelescopeLink& link, const AoOptions& options);
 
+// The swaps of the camera dialogs. "Swap Mount N/S" and "Swap Mount E/W"
+// exchange the first two and the last two mount letters; "Swap AO Up/Down"
+// and "Swap AO Left/Right" exchange entries 2 and 3, and 0 and 1, of the AO
+// direction map (kInitialAoDirections).
+void swapMountNorthSouth(std::array<char, 4>& mountLetters);
+void swapMountEastWest(std::array<char, 4>& mountLetters);
+void swapAoUpDown(DirectionMap& aoDirections);
+void swapAoLeftRight(DirectionMap& aoDirections);
+
 enum class AccessoryStep { First, Next, Previous };
 // Moves the accessory position (wrapping between 1 and the highest) and sends
 // its four bytes to the accessory port.

@@ -50,6 +50,10 @@ struct MountCommandState {
     FocusDirection focusDirection = FocusDirection::In;
 };
 
+// The directions of the AO corrections for +x, -x, +y, -y image offsets, as they start.
+inline constexpr DirectionMap kInitialAoDirections{GuideDirection::East, GuideDirection::West, GuideDirection::North,
+                                                   GuideDirection::South};
+
 // The AO unit's bookkeeping and the accessory's position.
 struct AoState {
     int y = 0;  // grows with north steps, falls with south
@@ -60,6 +64,7 @@ struct AoState {
     int accessoryPosition = 1;
     int accessoryHighest = 7;
     int accessoryPort = 2;
+    DirectionMap aoDirections = kInitialAoDirections;
 };
 
 enum class TraceDirection { Sent, Received };

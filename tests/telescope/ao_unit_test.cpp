@@ -68,7 +68,9 @@ TEST_F(AoUnit, AStepBeyond80IsNotSentAndItsCountStays) {
 
 TEST_F(AoUnit, BumpsUseTheMountLettersTheDecRateForXAndHalfRateOnlyWhenChosen) {
     options.halfRate = false;
-    options.mountLetters = {'S', 'N', 'W', 'T'};  // both pairs swapped
+    swapMountNorthSouth(options.mountLetters);
+    swapMountEastWest(options.mountLetters);
+    EXPECT_EQ(options.mountLetters, (std::array<char, 4>{'S', 'N', 'W', 'T'}));
     step(GuideDirection::West, 55);
     EXPECT_EQ(commands, (std::vector<std::string>{"GW00055", "MT00050"}));  // 400 / 8 = 50; x < -50: fourth letter
     commands.clear();
