@@ -1,4 +1,5 @@
 #include "cli/camera_cli.h"
+#include "cli/camera_expose.h"
 #include "cli/cli_context.h"
 #include "cli/files_cli.h"
 #include "cli/processing_cli.h"
@@ -30,6 +31,8 @@ const std::vector<CliCommand>& cliCommands() {
          "[--sim-seeing PIXELS] [--sim-covered] [--sim-fault FAULTS]...",
          "take one guider exposure and write it as the 500 x 290 grey guider bitmap", runGuiderCapture,
          kCameraOptionsWithValue},
+        {"expose", kExposeUsage, "run the acquisition loop of the camera interface command; one line per finished frame",
+         runExpose, kExposeOptionsWithValue},
         {"process", "process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT]",
          "load IN, apply the operations in order as the menu commands do, write OUT as convert does "
          "(vesperin-cli process with no operation lists them)",
