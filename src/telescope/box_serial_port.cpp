@@ -40,6 +40,10 @@ SerialRead BoxSerialPort::read(std::size_t limit) {
 }
 
 SerialOutcome BoxSerialPort::drain() {
+    // The first packet waits for the answers to begin, as a read does; then
+    // packets until one comes back empty.
+    SerialRead first = read(kDrainPacketBytes);
+    if (!first.outcome.ok() || first.bytes.empty()) return first.outcome;
     std::string bytes;
     for (int i = 0; i < kDrainPackets; ++i) {
         SerialOutcome o =

@@ -46,8 +46,8 @@ public:
     // One reply of at most `limit` bytes: up to and including a '#', or what
     // came before the line fell quiet.
     virtual SerialRead read(std::size_t limit) = 0;
-    // Reads and drops whatever the device sends until it falls quiet (replies
-    // the program does not wait for).
+    // Reads and drops the answers the program does not wait for: up to a
+    // first-byte wait for them to begin, then until the device falls quiet.
     virtual SerialOutcome drain() = 0;
     // Drops what was received and not read.
     virtual void discardInput() = 0;

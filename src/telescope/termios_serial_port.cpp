@@ -135,14 +135,17 @@ SerialOutcome TermiosSerialPort::drain() {
     if (fd_ < 0) return failure(EBADF);
     char buffer[256];
     const auto start = std::chrono::steady_clock::now();
-    // Until the device has been quiet for a gap, and never longer than a first-byte wait and a gap.
-    while (elapsedMs(start) < timeouts_.firstByteMs + timeouts_.gapMs) {
-        const int ready = waitFor(POLLIN, timeouts_.gapMs);
+    // The answers may take a first-byte wait to begin; then they are over once
+    // the line has been quiet for a gap (and never later than a second wait).
+    std::uint32_t wait = timeouts_.firstByteMs;
+    while (elapsedMs(start) < 2 * timeouts_.firstByteMs) {
+        const int ready = waitFor(POLLIN, wait);
         if (ready == 0) return {};
         if (ready < 0) return failure(errno);
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) continue;
         if (n <= 0) return failure(n == 0 ? EIO : errno);
+        wait = timeouts_.gapMs;
     }
     return {};
 }
