@@ -10,6 +10,7 @@
 #include "core/core_workspace.h"
 #include "files/files_state.h"
 #include "guiding/guide_star_state.h"
+#include "telescope/telescope_link.h"
 
 namespace vesperin {
 
@@ -21,6 +22,7 @@ struct Workspace : CoreWorkspace {
     CameraSystem camera;       // the USB link, the camera state and dark frames; no USB layer until one is installed
     ColourSynthesisSession colourSynthesis;  // what Synthesize Colour remembers between runs (the daylight option)
     AcquisitionState acquisition;  // the acquisition loop's run state and its dark frame file buffer
+    TelescopeLink telescope{*this, camera};  // the serial link to mount, AO unit and accessory; the guide port
 };
 
 // The parts of the workspace the acquisition loop works on.
