@@ -62,6 +62,7 @@ void TZAVUZOZUDWindow::setScrollRanges() {
 }
 
 void TZAVUZOZUDWindow::updateScroller() {
+    zoomCentre_.reset();
     setScrollRanges();
     horizontalScrollBar()->setValue(0);
     verticalScrollBar()->setValue(0);
@@ -72,16 +73,21 @@ void TZAVUZOZUDWindow::changeZoom(void (ViewZoom::*change)()) {
     // The image point at the middle of the view stays there.
     const QSize client = viewport()->size();
     const ViewLayout before = layout();
-    const double cx = (client.width() / 2.0 + horizontalScrollBar()->value() - before.left) / before.scale;
-    const double cy = (client.height() / 2.0 + verticalScrollBar()->value() - before.top) / before.scale;
+    zoomCentre_ = QPointF((client.width() / 2.0 + horizontalScrollBar()->value() - before.left) / before.scale,
+                          (client.height() / 2.0 + verticalScrollBar()->value() - before.top) / before.scale);
     fitToWindow_ = false;
     (zoom_.*change)();
-    setScrollRanges();
-    const ViewLayout after = layout();
-    horizontalScrollBar()->setValue(static_cast<int>(cx * after.scale + after.left - client.width() / 2.0));
-    verticalScrollBar()->setValue(static_cast<int>(cy * after.scale + after.top - client.height() / 2.0));
-    viewport()->update();
+    centreOnZoomCentre();
     if (onZoomChanged) onZoomChanged();
+}
+
+void TZAVUZOZUDWindow::centreOnZoomCentre() {
+    setScrollRanges();
+    const QSize client = viewport()->size();
+    const ViewLayout l = layout();
+    horizontalScrollBar()->setValue(static_cast<int>(zoomCentre_->x() * l.scale + l.left - client.width() / 2.0));
+    verticalScrollBar()->setValue(static_cast<int>(zoomCentre_->y() * l.scale + l.top - client.height() / 2.0));
+    viewport()->update();
 }
 
 QPoint TZAVUZOZUDWindow::imagePosition(QPoint p) const {
@@ -149,7 +155,11 @@ void TZAVUZOZUDWindow::paintEvent(QPaintEvent*) {
 
 void TZAVUZOZUDWindow::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    if (!isMinimized()) updateScroller();
+    // One to one the view goes back to the origin; a zoomed view keeps its
+    // middle (scroll bars coming or going resize it too).
+    const bool zoomed = zoom_.fitting() || zoom_.stepScale() != 1.0;
+    if (zoomed && zoomCentre_ && !fitToWindow_) centreOnZoomCentre();
+    else if (!isMinimized()) updateScroller();
     if (zoom_.fitting() && onZoomChanged) onZoomChanged();  // the fitted scale follows the window
 }
 

@@ -7,7 +7,9 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <functional>
+#include <optional>
 
 #include "core/view_zoom.h"
 #include "workspace/workspace.h"
@@ -72,11 +74,13 @@ private:
     QColor backgroundColour();
     void changeZoom(void (ViewZoom::*change)());
     void setScrollRanges();
+    void centreOnZoomCentre();
 
     Workspace& ws_;
     QImage bitmap_;
     bool fitToWindow_ = false;
     ViewZoom zoom_;
+    std::optional<QPointF> zoomCentre_;  // the image point a zoom keeps in the middle
     bool crossShown_ = false;
     QPoint cross_;
     QColor brush_;

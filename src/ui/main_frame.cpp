@@ -78,6 +78,7 @@ MainFrame::MainFrame(Workspace& ws) : ws_(ws) {
     pointLabel_->setMinimumWidth(fontMetrics().horizontalAdvance("x 751  y 579  r 65535  g 65535  b 65535") + 8);
     sizeLabel_ = new QLabel(statusBar());
     sizeLabel_->setObjectName("StatusSize");
+    sizeLabel_->setMinimumWidth(fontMetrics().horizontalAdvance("376 × 290 binned colour  fit 100%") + 8);
     statusBar()->addPermanentWidget(pointLabel_);
     statusBar()->addPermanentWidget(sizeLabel_);
     registerOwnCommands();
