@@ -11,12 +11,17 @@ bool loadImageForCli(CliContext& ctx, FilesState& files, const std::string& path
     Workspace& ws = ctx.workspace();
     const LoadOutcome outcome = loadImageFile(ws, files, path, ws.images.rawFrameBuffer);
     if (outcome.status == LoadStatus::Image) return true;
+    reportLoadFailure(ctx, path, outcome);
+    return false;
+}
+
+void reportLoadFailure(CliContext& ctx, const std::string& path, const LoadOutcome& outcome) {
     // Beside the system's own message: the file and the cause.
     std::string cause = unreadableBecause(path);
     if (cause.empty()) {
         switch (outcome.status) {
             case LoadStatus::HotPixelMap: cause = "a hot pixel map, not an image"; break;
-            case LoadStatus::Refused: return false;  // its message names the file and the cause already
+            case LoadStatus::Refused: return;  // its message names the file and the cause already
             case LoadStatus::FitsNotOurs: cause = "a FITS file of this system's length whose fixed cards differ"; break;
             case LoadStatus::FitsReadFailed:
             case LoadStatus::ReadFailed: cause = "truncated while it was read"; break;
@@ -26,7 +31,6 @@ bool loadImageForCli(CliContext& ctx, FilesState& files, const std::string& path
         }
     }
     ctx.err() << "vesperin-cli: " << path << ": " << cause << "\n";
-    return false;
 }
 
 std::optional<long> parseWholeNumber(const std::string& text) {

@@ -92,6 +92,18 @@ bool unpackBits(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::s
     return o == want;
 }
 
+std::string compressionName(std::uint32_t scheme) {
+    switch (scheme) {
+        case 5: return "LZW";
+        case 7: return "JPEG";
+        case 8:
+        case 32946: return "Deflate";
+        case 34925: return "LZMA";
+        case 50000: return "Zstandard";
+        default: return "scheme " + std::to_string(scheme);
+    }
+}
+
 }  // namespace
 
 ForeignImage readTiff(FileReader& in, const ForeignStaging& staging) {
@@ -155,7 +167,7 @@ ForeignImage readTiff(FileReader& in, const ForeignStaging& staging) {
         return refuse(what + " of " + std::to_string(samples) + " samples a pixel");
     if (planar != 1) return refuse(what + " stored plane by plane; interleaved samples can be read");
     if (compression != 1 && compression != 32773)
-        return refuse(what + " compressed with scheme " + std::to_string(compression) +
+        return refuse(what + " compressed with " + compressionName(compression) +
                       "; uncompressed and PackBits images can be read");
     if (std::string problem = sizeProblem(what, width, height); !problem.empty()) return refuse(problem);
 
