@@ -155,6 +155,7 @@ ForeignImage readTiff(FileReader& in, const ForeignStaging& staging) {
     const std::uint32_t planar = get(kPlanarConfiguration, 1), sampleFormat = get(kSampleFormat, 1);
     const std::uint32_t colourChannels = photometric == 2 ? 3 : 1;
     const std::string what = std::string("a TIFF ") + (colourChannels == 3 ? "colour" : "grey") + " image";
+    if (std::string problem = sizeProblem(what, width, height); !problem.empty()) return refuse(problem);
     if (entryOf(kTileWidth)) return refuse(what + " in tiles; images in strips can be read");
     if (photometric > 2) return refuse("a TIFF image of photometric kind " + std::to_string(photometric) +
                                        "; grey and RGB images can be read");
@@ -169,7 +170,6 @@ ForeignImage readTiff(FileReader& in, const ForeignStaging& staging) {
     if (compression != 1 && compression != 32773)
         return refuse(what + " compressed with " + compressionName(compression) +
                       "; uncompressed and PackBits images can be read");
-    if (std::string problem = sizeProblem(what, width, height); !problem.empty()) return refuse(problem);
 
     const Entry* offsets = entryOf(kStripOffsets);
     const Entry* counts = entryOf(kStripByteCounts);
