@@ -102,7 +102,8 @@ std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CameraHead head, s
             err << "vesperin-cli: " << problem << "\n";
             return std::nullopt;
         }
-    } else if (const std::string ext = parsed.out.extension().string(); !ext.empty() && ext != ".bmp" && ext != ".BMP") {
+    } else if (const std::string ext = parsed.out.extension().string();
+               !ext.empty() && ext != ".bmp" && ext != ".BMP") {
         err << "vesperin-cli: " << parsed.out.string() << ": guider-capture writes the guider bitmap; name it .bmp\n";
         return std::nullopt;
     }

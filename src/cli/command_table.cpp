@@ -9,20 +9,36 @@ namespace vesperin::cli {
 
 const std::vector<CliCommand>& cliCommands() {
     static const std::vector<CliCommand> commands = {
-        {"settings", "settings", "print the settings record of the data root, field by field",
-         runSettings, {}, std::vector<std::string>{}, 0},
-        {"info", "info FILE",
-         "how an image file is recognised, binned, colour, its minimum, maximum and mean; FITS text fields", runInfo,
-         {}, std::vector<std::string>{}, 1},
+        {"settings",
+         "settings",
+         "print the settings record of the data root, field by field",
+         runSettings,
+         {},
+         std::vector<std::string>{},
+         0},
+        {"info",
+         "info FILE",
+         "how an image file is recognised, binned, colour, its minimum, maximum and mean; FITS text fields",
+         runInfo,
+         {},
+         std::vector<std::string>{},
+         1},
         {"convert",
          "convert IN OUT [--to raw|flat|fits|fits-unsigned|fits-standard|fits-float|tiff|tiff16|bmp] "
          "[--hot-pixel-map MAP]",
          "load IN (the camera's files, or standard FITS, TIFF or PNG) and write OUT in the chosen format (by OUT's "
          "extension without --to)",
-         runConvert, {"--to", "--hot-pixel-map"}, std::vector<std::string>{}, 2},
-        {"hotpixels", "hotpixels DARK MAP --threshold N",
-         "list the pixels of DARK at or above N (5000 to 65535) and save them as a hot pixel map", runHotPixels,
-         {"--threshold"}, std::vector<std::string>{}, 2},
+         runConvert,
+         {"--to", "--hot-pixel-map"},
+         std::vector<std::string>{},
+         2},
+        {"hotpixels",
+         "hotpixels DARK MAP --threshold N",
+         "list the pixels of DARK at or above N (5000 to 65535) and save them as a hot pixel map",
+         runHotPixels,
+         {"--threshold"},
+         std::vector<std::string>{},
+         2},
         {"capture",
          "capture OUT [--simulator] [--mode binned2x2|binned2x1|progressive|interlaced] [--unit q|h|t|s] [--count N] "
          "[--dark] [--to FORMAT] [--sim-seed N] [--sim-drift X,Y] [--sim-seeing PIXELS] [--sim-covered] "
@@ -36,17 +52,27 @@ const std::vector<CliCommand>& cliCommands() {
          "take one guider exposure and write it as the 500 x 290 grey guider bitmap (OUT ends in .bmp, or has "
          "no extension)",
          runGuiderCapture, kCameraOptionsWithValue, std::vector<std::string>{"--simulator", "--sim-covered"}, 1},
-        {"process", "process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT]",
+        {"process",
+         "process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT]",
          "load IN, apply the operations in order as the menu commands do, write OUT as convert does "
          "(vesperin-cli process with no operation lists them)",
-         runProcess, {"--to"}, std::vector<std::string>{}},
-        {"centroid", "centroid FILE X Y [--radius R] [--guider] [--fractional]",
-         "the star centre in the square around X, Y: whole pixels and tenths, or the failure message", runCentroid,
-         {"--radius"}, std::vector<std::string>{"--guider", "--fractional"}, 3},
-        {"stack", "stack OUT FRAME... [--star X Y] [--average] [--alternative] [--to FORMAT]",
+         runProcess,
+         {"--to"},
+         std::vector<std::string>{}},
+        {"centroid",
+         "centroid FILE X Y [--radius R] [--guider] [--fractional]",
+         "the star centre in the square around X, Y: whole pixels and tenths, or the failure message",
+         runCentroid,
+         {"--radius"},
+         std::vector<std::string>{"--guider", "--fractional"},
+         3},
+        {"stack",
+         "stack OUT FRAME... [--star X Y] [--average] [--alternative] [--to FORMAT]",
          "combine saved frames as a multi-exposure run does (star centroid, or profiles with --alternative) and "
          "report each frame's result",
-         runStack, {"--star", "--to"}, std::vector<std::string>{"--average", "--alternative"}},
+         runStack,
+         {"--star", "--to"},
+         std::vector<std::string>{"--average", "--alternative"}},
     };
     return commands;
 }
@@ -69,9 +95,9 @@ std::string argumentProblem(const CliCommand& command, const Args& args) {
     if (command.switches) {
         const std::vector<std::string> withValue = optionsWithValue(command);
         for (const auto& [name, value] : args.options) {
-            const bool known = std::find(withValue.begin(), withValue.end(), name) != withValue.end() ||
-                               std::find(command.switches->begin(), command.switches->end(), name) !=
-                                   command.switches->end();
+            const bool known =
+                std::find(withValue.begin(), withValue.end(), name) != withValue.end() ||
+                std::find(command.switches->begin(), command.switches->end(), name) != command.switches->end();
             if (!known) return "unknown option '" + name + "' for " + command.name;
         }
     }

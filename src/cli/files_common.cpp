@@ -20,11 +20,18 @@ void reportLoadFailure(CliContext& ctx, const std::string& path, const LoadOutco
     std::string cause = unreadableBecause(path);
     if (cause.empty()) {
         switch (outcome.status) {
-            case LoadStatus::HotPixelMap: cause = "a hot pixel map, not an image"; break;
-            case LoadStatus::Refused: return;  // its message names the file and the cause already
-            case LoadStatus::FitsNotOurs: cause = "a FITS file of this system's length whose fixed cards differ"; break;
+            case LoadStatus::HotPixelMap:
+                cause = "a hot pixel map, not an image";
+                break;
+            case LoadStatus::Refused:
+                return;  // its message names the file and the cause already
+            case LoadStatus::FitsNotOurs:
+                cause = "a FITS file of this system's length whose fixed cards differ";
+                break;
             case LoadStatus::FitsReadFailed:
-            case LoadStatus::ReadFailed: cause = "truncated while it was read"; break;
+            case LoadStatus::ReadFailed:
+                cause = "truncated while it was read";
+                break;
             default:
                 cause = "not an image (" + std::to_string(std::filesystem::file_size(path)) +
                         " bytes: none of the camera's file lengths, and no FITS, TIFF or PNG image)";

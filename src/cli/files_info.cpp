@@ -64,7 +64,8 @@ int runInfo(const Args& args) {
         return 1;
     }
 
-    const std::size_t pixels = static_cast<std::size_t>(ws.geometry.width) * static_cast<std::size_t>(ws.geometry.height);
+    const std::size_t pixels =
+        static_cast<std::size_t>(ws.geometry.width) * static_cast<std::size_t>(ws.geometry.height);
     const PlaneStatistics raw = statisticsOf(ws.images.rawFrameBuffer, pixels);
     out << "file: " << path << "\nlength: " << length << " bytes\nlayout: " << layoutName(outcome.layout)
         << "\nsize: " << ws.geometry.width << " x " << ws.geometry.height

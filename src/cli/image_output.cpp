@@ -22,9 +22,15 @@ enum class Target { Raw, Flat, Fits, FitsUnsigned, FitsAsLoaded, FitsStandard, F
 enum class Kind { Raw, Fits, Tiff, Bitmap, NotWritten };
 
 const std::map<std::string, Target> kTargets = {
-    {"raw", Target::Raw},         {"flat", Target::Flat},          {"fits", Target::Fits},
-    {"fits-unsigned", Target::FitsUnsigned}, {"fits-standard", Target::FitsStandard}, {"fits-float", Target::FitsFloat},
-    {"tiff", Target::Tiff},       {"tiff16", Target::Tiff16},      {"bmp", Target::Bmp},
+    {"raw", Target::Raw},
+    {"flat", Target::Flat},
+    {"fits", Target::Fits},
+    {"fits-unsigned", Target::FitsUnsigned},
+    {"fits-standard", Target::FitsStandard},
+    {"fits-float", Target::FitsFloat},
+    {"tiff", Target::Tiff},
+    {"tiff16", Target::Tiff16},
+    {"bmp", Target::Bmp},
 };
 
 std::string extensionOf(const std::string& out) {
@@ -44,20 +50,28 @@ Kind kindOfExtension(const std::string& ext) {
 Kind kindOf(Target t) {
     switch (t) {
         case Target::Raw:
-        case Target::Flat: return Kind::Raw;
+        case Target::Flat:
+            return Kind::Raw;
         case Target::Tiff:
-        case Target::Tiff16: return Kind::Tiff;
-        case Target::Bmp: return Kind::Bitmap;
-        default: return Kind::Fits;
+        case Target::Tiff16:
+            return Kind::Tiff;
+        case Target::Bmp:
+            return Kind::Bitmap;
+        default:
+            return Kind::Fits;
     }
 }
 
 Target targetForExtension(const std::string& out) {
     switch (kindOfExtension(extensionOf(out))) {
-        case Kind::Fits: return Target::FitsAsLoaded;
-        case Kind::Tiff: return Target::Tiff;
-        case Kind::Bitmap: return Target::Bmp;
-        default: return Target::Raw;
+        case Kind::Fits:
+            return Target::FitsAsLoaded;
+        case Kind::Tiff:
+            return Target::Tiff;
+        case Kind::Bitmap:
+            return Target::Bmp;
+        default:
+            return Target::Raw;
     }
 }
 

@@ -66,7 +66,8 @@ void viewPoint(const ViewLayout& l, int imageX, int imageY, int scrolledX, int s
 
 std::string pointReadout(const CoreWorkspace& ws, int x, int y) {
     if (x < 0 || y < 0 || x >= ws.geometry.width || y >= ws.geometry.height) return {};
-    const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(ws.geometry.width) * static_cast<std::size_t>(y);
+    const std::size_t i =
+        static_cast<std::size_t>(x) + static_cast<std::size_t>(ws.geometry.width) * static_cast<std::size_t>(y);
     std::string text = "x " + std::to_string(x) + "  y " + std::to_string(y) + "  ";
     if (ws.image.colourImage)
         return text + "r " + std::to_string(ws.images.colourPlanes[kRed][i]) + "  g " +

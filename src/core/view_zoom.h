@@ -12,9 +12,9 @@ namespace vesperin {
 
 struct ViewLayout {
     double scale = 1.0;
-    int left = 0, top = 0;          // where the image's corner lands, before scrolling
-    int width = 0, height = 0;      // the image's size on screen
-    int scrollX = 0, scrollY = 0;   // the scroll ranges (0: no scroll bar needed)
+    int left = 0, top = 0;         // where the image's corner lands, before scrolling
+    int width = 0, height = 0;     // the image's size on screen
+    int scrollX = 0, scrollY = 0;  // the scroll ranges (0: no scroll bar needed)
 };
 
 class ViewZoom {

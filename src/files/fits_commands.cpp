@@ -8,8 +8,8 @@
 #include "core/messages.h"
 #include "core/settings_file.h"
 #include "files/autosave_path.h"
-#include "files/unsaved_changes.h"
 #include "files/fits_file.h"
+#include "files/unsaved_changes.h"
 
 namespace vesperin {
 

@@ -41,7 +41,7 @@ struct ParsedCard {
     std::string keyword;  // trailing spaces removed
     bool hasValue = false;
     bool isString = false;
-    std::string value;    // the string without its quotes, or the number's text
+    std::string value;  // the string without its quotes, or the number's text
 };
 ParsedCard parseCard(const char* card);
 std::optional<double> numberOf(const ParsedCard& card);

@@ -44,7 +44,8 @@ std::string readHeader(FileReader& in, std::uint64_t start, HduHeader& h, Foreig
     while (!ended) {
         if (cards == kMostHeaderCards) return "a FITS file whose header does not end";
         if (!in.read(card, kCard))
-            return truncatedProblem("a FITS file", in.length(), start + (cards + 1) * kCard) + " (its header has no END)";
+            return truncatedProblem("a FITS file", in.length(), start + (cards + 1) * kCard) +
+                   " (its header has no END)";
         const fits::ParsedCard c = fits::parseCard(card);
         if (cards == 0) {
             h.primary = c.keyword == "SIMPLE";
@@ -55,29 +56,47 @@ std::string readHeader(FileReader& in, std::uint64_t start, HduHeader& h, Foreig
         ++cards;
         const std::string& k = c.keyword;
         auto number = fits::numberOf(c);
-        if (k == "END") ended = true;
-        else if (k == "BITPIX" && number) h.bitpix = std::llround(*number);
-        else if (k == "NAXIS" && number) h.naxis = std::llround(*number);
+        if (k == "END")
+            ended = true;
+        else if (k == "BITPIX" && number)
+            h.bitpix = std::llround(*number);
+        else if (k == "NAXIS" && number)
+            h.naxis = std::llround(*number);
         else if (k.size() == 6 && k.starts_with("NAXIS") && k[5] >= '1' && k[5] <= '4' && number)
             h.axes[k[5] - '1'] = std::llround(*number);
-        else if (k == "PCOUNT" && number) h.pcount = std::llround(*number);
-        else if (k == "GCOUNT" && number) h.gcount = std::llround(*number);
-        else if (k == "BZERO" && number) h.bzero = *number;
-        else if (k == "BSCALE" && number) h.bscale = *number;
-        else if (k == "ROWORDER" && c.isString) h.topDown = c.value == "TOP-DOWN";
-        else if (k == "OBJECT" && c.isString) text.object = c.value;
-        else if (k == "TELESCOP" && c.isString) text.telescope = c.value;
-        else if (k == "INSTRUME" && c.isString) text.instrument = c.value;
-        else if (k == "OBSERVER" && c.isString) text.observer = c.value;
-        else if (k == "ORIGIN" && c.isString) text.origin = c.value;
-        else if (k == "FILTER" && c.isString) text.filter = c.value;
+        else if (k == "PCOUNT" && number)
+            h.pcount = std::llround(*number);
+        else if (k == "GCOUNT" && number)
+            h.gcount = std::llround(*number);
+        else if (k == "BZERO" && number)
+            h.bzero = *number;
+        else if (k == "BSCALE" && number)
+            h.bscale = *number;
+        else if (k == "ROWORDER" && c.isString)
+            h.topDown = c.value == "TOP-DOWN";
+        else if (k == "OBJECT" && c.isString)
+            text.object = c.value;
+        else if (k == "TELESCOP" && c.isString)
+            text.telescope = c.value;
+        else if (k == "INSTRUME" && c.isString)
+            text.instrument = c.value;
+        else if (k == "OBSERVER" && c.isString)
+            text.observer = c.value;
+        else if (k == "ORIGIN" && c.isString)
+            text.origin = c.value;
+        else if (k == "FILTER" && c.isString)
+            text.filter = c.value;
         else if (k == "DATE-OBS" && c.isString) {
             text.dateObs = dateOf(c.value);
             if (const std::string t = timeOf(c.value); !t.empty()) text.timeObs = t;
-        } else if (k == "TIME-OBS" && c.isString && text.timeObs.empty()) text.timeObs = c.value.substr(0, 8);
-        else if ((k == "EXPTIME" || (k == "EXPOSURE" && !text.exposureSeconds)) && number) text.exposureSeconds = number;
-        else if (k == "FOCALLEN" && number) text.focalLengthInches = *number / 25.4;
-        else if (k == "HISTORY") text.history.push_back(fits::commentaryText(card));
+        } else if (k == "TIME-OBS" && c.isString && text.timeObs.empty())
+            text.timeObs = c.value.substr(0, 8);
+        else if ((k == "EXPTIME" || (k == "EXPOSURE" && !text.exposureSeconds)) && number)
+            text.exposureSeconds = number;
+        else if (k == "FOCALLEN" && number)
+            text.focalLengthInches = *number / 25.4;
+        else if (k == "HISTORY")
+            text.history.push_back(fits::commentaryText(card));
         else if (k == "COMMENT") {
             const std::string line = fits::commentaryText(card);
             if (!line.empty()) text.comment += (text.comment.empty() ? "" : " ") + line;
@@ -91,14 +110,18 @@ std::string readHeader(FileReader& in, std::uint64_t start, HduHeader& h, Foreig
 std::uint64_t dataBytes(const HduHeader& h) {
     if (h.naxis == 0) return 0;
     std::uint64_t n = static_cast<std::uint64_t>(std::llabs(h.bitpix) / 8);
-    for (long long a = 0; a < std::min<long long>(h.naxis, 4); ++a) n *= static_cast<std::uint64_t>(std::max(0LL, h.axes[a]));
-    return n * static_cast<std::uint64_t>(std::max(1LL, h.gcount)) + static_cast<std::uint64_t>(std::max(0LL, h.pcount));
+    for (long long a = 0; a < std::min<long long>(h.naxis, 4); ++a)
+        n *= static_cast<std::uint64_t>(std::max(0LL, h.axes[a]));
+    return n * static_cast<std::uint64_t>(std::max(1LL, h.gcount)) +
+           static_cast<std::uint64_t>(std::max(0LL, h.pcount));
 }
 
 double sampleAt(const std::uint8_t* p, long long bitpix) {
     switch (bitpix) {
-        case 8: return p[0];
-        case 16: return static_cast<std::int16_t>((p[0] << 8) | p[1]);
+        case 8:
+            return p[0];
+        case 16:
+            return static_cast<std::int16_t>((p[0] << 8) | p[1]);
         case 32:
             return static_cast<std::int32_t>((static_cast<std::uint32_t>(p[0]) << 24) | (p[1] << 16) | (p[2] << 8) |
                                              p[3]);

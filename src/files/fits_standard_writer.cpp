@@ -28,8 +28,8 @@ bool isIsoDate(const std::string& d) {
 }
 
 bool isTime(const std::string& t) {
-    return t.size() == 8 && digitsAt(t, 0, 2) && t[2] == ':' && digitsAt(t, 3, 2) && t[5] == ':' &&
-           digitsAt(t, 6, 2) && t.compare(0, 2, "23") <= 0 && t.compare(3, 2, "59") <= 0 && t.compare(6, 2, "59") <= 0;
+    return t.size() == 8 && digitsAt(t, 0, 2) && t[2] == ':' && digitsAt(t, 3, 2) && t[5] == ':' && digitsAt(t, 6, 2) &&
+           t.compare(0, 2, "23") <= 0 && t.compare(3, 2, "59") <= 0 && t.compare(6, 2, "59") <= 0;
 }
 
 // Big-endian 16-bit values of one plane, bottom row first.
@@ -68,7 +68,8 @@ std::string isoObservationTime(const FitsFields& f) {
 namespace {
 
 std::size_t paddedDataBytes(const CoreWorkspace& ws, StandardFitsSample sample) {
-    const std::size_t bytes = static_cast<std::size_t>(ws.geometry.width) * static_cast<std::size_t>(ws.geometry.height) *
+    const std::size_t bytes = static_cast<std::size_t>(ws.geometry.width) *
+                              static_cast<std::size_t>(ws.geometry.height) *
                               (sample == StandardFitsSample::Integer16 ? 2 : 4) * (ws.image.colourImage ? 3 : 1);
     return (bytes + kBlockBytes - 1) / kBlockBytes * kBlockBytes;
 }
@@ -135,8 +136,10 @@ FitsWriteResult writeStandardFits(CoreWorkspace& ws, const FitsFields& fields, c
     const std::size_t planeBytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * sampleBytes;
     std::uint8_t* scratch = ws.images.fileScratchArea.data();
     auto writePlane = [&](const Plane16& plane) {
-        if (sample == StandardFitsSample::Integer16) encodeInteger(plane.data(), width, height, scratch);
-        else encodeFloat(plane.data(), width, height, scratch);
+        if (sample == StandardFitsSample::Integer16)
+            encodeInteger(plane.data(), width, height, scratch);
+        else
+            encodeFloat(plane.data(), width, height, scratch);
         return out.write(scratch, planeBytes);
     };
     std::size_t dataBytes = planeBytes;

@@ -23,10 +23,14 @@ ForeignFormat foreignFormatOf(FileReader& in) {
 
 const char* foreignFormatName(ForeignFormat format) {
     switch (format) {
-        case ForeignFormat::Fits: return "FITS";
-        case ForeignFormat::Tiff: return "TIFF";
-        case ForeignFormat::Png: return "PNG";
-        case ForeignFormat::None: break;
+        case ForeignFormat::Fits:
+            return "FITS";
+        case ForeignFormat::Tiff:
+            return "TIFF";
+        case ForeignFormat::Png:
+            return "PNG";
+        case ForeignFormat::None:
+            break;
     }
     return "";
 }
@@ -52,10 +56,14 @@ std::string truncatedProblem(const std::string& what, std::uint64_t holds, std::
 
 ForeignImage readForeignImage(ForeignFormat format, FileReader& in, const ForeignStaging& staging) {
     switch (format) {
-        case ForeignFormat::Fits: return readStandardFits(in, staging);
-        case ForeignFormat::Tiff: return readTiff(in, staging);
-        case ForeignFormat::Png: return readPng(in, staging);
-        case ForeignFormat::None: break;
+        case ForeignFormat::Fits:
+            return readStandardFits(in, staging);
+        case ForeignFormat::Tiff:
+            return readTiff(in, staging);
+        case ForeignFormat::Png:
+            return readPng(in, staging);
+        case ForeignFormat::None:
+            break;
     }
     ForeignImage none;
     none.problem = "not an image";

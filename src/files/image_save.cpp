@@ -25,7 +25,8 @@ FileDialogSpec saveDialogSpec(SaveMode mode, const FilesState& files) {
     switch (mode) {
         case SaveMode::Tiff: return {kTiffSaveFilter, "TIF", "*.TIF", 1};
         case SaveMode::Fits: return {kFitsSaveFilter, "FIT", "*.FIT", 1};
-        case SaveMode::StandardFits: return {kStandardFitsSaveFilter, "fits", "*.fits", 1};
+        case SaveMode::StandardFits:
+            return {kStandardFitsSaveFilter, "fits", "*.fits", 1};
         case SaveMode::Raw:
         case SaveMode::Flat: break;
     }
@@ -93,7 +94,8 @@ bool writeImage(CoreWorkspace& ws, FilesState& files, SaveMode mode, const std::
             if (writeStandardFits(ws, files.fits, path, StandardFitsSample::Integer16) == FitsWriteResult::Ok)
                 return true;
             break;
-        case SaveMode::Raw: return saveRawFile(ws, path) == RawSaveResult::Ok;
+        case SaveMode::Raw:
+            return saveRawFile(ws, path) == RawSaveResult::Ok;
         case SaveMode::Flat:
             if (saveFlatFile(ws, path, ws.image.colourImage) == FlatSaveResult::Ok) return true;
             // The flat file is a KV file: its failure reads as the raw saver's.

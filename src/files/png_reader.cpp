@@ -28,12 +28,22 @@ bool unfilter(std::uint8_t type, std::uint8_t* row, const std::uint8_t* above, s
         const int a = i >= bpp ? row[i - bpp] : 0, b = above[i], c = i >= bpp ? above[i - bpp] : 0;
         int add = 0;
         switch (type) {
-            case 0: break;
-            case 1: add = a; break;
-            case 2: add = b; break;
-            case 3: add = (a + b) / 2; break;
-            case 4: add = paeth(a, b, c); break;
-            default: return false;
+            case 0:
+                break;
+            case 1:
+                add = a;
+                break;
+            case 2:
+                add = b;
+                break;
+            case 3:
+                add = (a + b) / 2;
+                break;
+            case 4:
+                add = paeth(a, b, c);
+                break;
+            default:
+                return false;
         }
         row[i] = static_cast<std::uint8_t>(row[i] + add);
     }

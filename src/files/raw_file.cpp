@@ -89,9 +89,12 @@ const char* layoutName(FileLayout l) {
         case FileLayout::FitsMonoBinned: return "FITS, mono binned";
         case FileLayout::FitsColour8: return "FITS, colour with 8-bit planes";
         case FileLayout::FitsColour16: return "FITS, colour with 16-bit planes";
-        case FileLayout::StandardFits: return "standard FITS";
-        case FileLayout::Tiff: return "TIFF";
-        case FileLayout::Png: return "PNG";
+        case FileLayout::StandardFits:
+            return "standard FITS";
+        case FileLayout::Tiff:
+            return "TIFF";
+        case FileLayout::Png:
+            return "PNG";
     }
     return "";
 }
@@ -125,9 +128,16 @@ struct ImageTextSnapshot {
     bool unsignedFormat;
 
     ImageTextSnapshot(const CoreWorkspace& ws, const FitsFields& f)
-        : image(ws.image), geometry(ws.geometry), fits(f), object(ws.settings.fitsObject),
-          observer(ws.settings.fitsObserver), telescope(ws.settings.fitsTelescope), comment(ws.settings.fitsComment),
-          history(ws.settings.fitsHistory), origin(ws.settings.fitsOrigin), instrument(ws.settings.fitsInstrument),
+        : image(ws.image),
+          geometry(ws.geometry),
+          fits(f),
+          object(ws.settings.fitsObject),
+          observer(ws.settings.fitsObserver),
+          telescope(ws.settings.fitsTelescope),
+          comment(ws.settings.fitsComment),
+          history(ws.settings.fitsHistory),
+          origin(ws.settings.fitsOrigin),
+          instrument(ws.settings.fitsInstrument),
           unsignedFormat(ws.settings.fitsUnsignedInteger) {}
     void restore(CoreWorkspace& ws, FitsFields& f) const {
         ws.image = image;
@@ -203,7 +213,7 @@ LoadOutcome loadForeign(CoreWorkspace& ws, FilesState& files, FileReader& in, co
     resetImageTextFields(ws);
     commitForeignImage(ws, image, staging, target);
     if (image.fitsText) takeForeignText(ws, files.fits, *image.fitsText);
-    const FileLayout layout = format == ForeignFormat::Fits ? FileLayout::StandardFits
+    const FileLayout layout = format == ForeignFormat::Fits   ? FileLayout::StandardFits
                               : format == ForeignFormat::Tiff ? FileLayout::Tiff
                                                               : FileLayout::Png;
     return {LoadStatus::Image, layout};

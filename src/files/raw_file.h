@@ -46,13 +46,13 @@ bool isFitsLayout(FileLayout layout);
 const char* layoutName(FileLayout layout);
 
 enum class LoadStatus {
-    Image,            // an image was loaded
-    HotPixelMap,      // a hot pixel map was loaded
-    NotValid,         // message 12
-    ReadFailed,       // message 11: the file went short while it was read
-    FitsReadFailed,   // message 13
-    FitsNotOurs,      // message 14
-    Refused,          // another program's file that cannot be used: message 50 with `detail`
+    Image,           // an image was loaded
+    HotPixelMap,     // a hot pixel map was loaded
+    NotValid,        // message 12
+    ReadFailed,      // message 11: the file went short while it was read
+    FitsReadFailed,  // message 13
+    FitsNotOurs,     // message 14
+    Refused,         // another program's file that cannot be used: message 50 with `detail`
 };
 
 struct LoadOutcome {

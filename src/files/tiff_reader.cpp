@@ -94,13 +94,19 @@ bool unpackBits(const std::uint8_t* in, std::size_t n, std::uint8_t* out, std::s
 
 std::string compressionName(std::uint32_t scheme) {
     switch (scheme) {
-        case 5: return "LZW";
-        case 7: return "JPEG";
+        case 5:
+            return "LZW";
+        case 7:
+            return "JPEG";
         case 8:
-        case 32946: return "Deflate";
-        case 34925: return "LZMA";
-        case 50000: return "Zstandard";
-        default: return "scheme " + std::to_string(scheme);
+        case 32946:
+            return "Deflate";
+        case 34925:
+            return "LZMA";
+        case 50000:
+            return "Zstandard";
+        default:
+            return "scheme " + std::to_string(scheme);
     }
 }
 
@@ -122,9 +128,9 @@ ForeignImage readTiff(FileReader& in, const ForeignStaging& staging) {
 
     std::array<Entry, 16> wanted{};
     std::array<bool, 16> present{};
-    constexpr std::array<std::uint16_t, 12> kTags{kImageWidth,   kImageLength,     kBitsPerSample, kCompression,
-                                                  kPhotometric,  kStripOffsets,    kSamplesPerPixel, kRowsPerStrip,
-                                                  kStripByteCounts, kPlanarConfiguration, kTileWidth, kSampleFormat};
+    constexpr std::array<std::uint16_t, 12> kTags{
+        kImageWidth,      kImageLength,  kBitsPerSample,   kCompression,         kPhotometric, kStripOffsets,
+        kSamplesPerPixel, kRowsPerStrip, kStripByteCounts, kPlanarConfiguration, kTileWidth,   kSampleFormat};
     for (std::uint16_t i = 0; i < entries; ++i) {
         std::uint8_t e[12];
         if (!in.read(e, 12)) return refuse("a TIFF file with a damaged image directory");
@@ -157,8 +163,9 @@ ForeignImage readTiff(FileReader& in, const ForeignStaging& staging) {
     const std::string what = std::string("a TIFF ") + (colourChannels == 3 ? "colour" : "grey") + " image";
     if (std::string problem = sizeProblem(what, width, height); !problem.empty()) return refuse(problem);
     if (entryOf(kTileWidth)) return refuse(what + " in tiles; images in strips can be read");
-    if (photometric > 2) return refuse("a TIFF image of photometric kind " + std::to_string(photometric) +
-                                       "; grey and RGB images can be read");
+    if (photometric > 2)
+        return refuse("a TIFF image of photometric kind " + std::to_string(photometric) +
+                      "; grey and RGB images can be read");
     if ((bits != 8 && bits != 16) || sampleFormat != 1)
         return refuse(what + " of " + std::to_string(bits) + "-bit" + (sampleFormat == 3 ? " float" : "") +
                       " samples; 8 and 16-bit integer samples can be read");

@@ -16,8 +16,10 @@ std::uint64_t planeHash(std::uint64_t hash, const Plane16& plane, std::size_t pi
 }  // namespace
 
 std::uint64_t imageFingerprint(const CoreWorkspace& ws) {
-    const std::size_t pixels = static_cast<std::size_t>(ws.geometry.width) * static_cast<std::size_t>(ws.geometry.height);
-    std::uint64_t hash = mix(mix(0x51ED270B27A3C3B7ull, pixels), (ws.image.colourImage ? 2u : 0u) | (ws.image.binnedFrame ? 1u : 0u));
+    const std::size_t pixels =
+        static_cast<std::size_t>(ws.geometry.width) * static_cast<std::size_t>(ws.geometry.height);
+    std::uint64_t hash =
+        mix(mix(0x51ED270B27A3C3B7ull, pixels), (ws.image.colourImage ? 2u : 0u) | (ws.image.binnedFrame ? 1u : 0u));
     hash = planeHash(hash, ws.images.rawFrameBuffer, pixels);
     if (ws.image.colourImage)
         for (const Plane16& plane : ws.images.colourPlanes) hash = planeHash(hash, plane, pixels);
@@ -34,9 +36,12 @@ std::string saveChangesQuestion(const CoreWorkspace& ws) { return "Save changes 
 
 NextStep nextStepFor(SaveChangesAnswer answer) {
     switch (answer) {
-        case SaveChangesAnswer::Save: return NextStep::SaveThenAsk;
-        case SaveChangesAnswer::Discard: return NextStep::Proceed;
-        case SaveChangesAnswer::Cancel: break;
+        case SaveChangesAnswer::Save:
+            return NextStep::SaveThenAsk;
+        case SaveChangesAnswer::Discard:
+            return NextStep::Proceed;
+        case SaveChangesAnswer::Cancel:
+            break;
     }
     return NextStep::Stay;
 }

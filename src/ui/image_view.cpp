@@ -138,8 +138,10 @@ void TZAVUZOZUDWindow::paintEvent(QPaintEvent*) {
         for (const QRect& r : margins) p.fillRect(r, brush_);
         // Enlarged pixels stay square blocks; a reduced image is smoothed.
         p.setRenderHint(QPainter::SmoothPixmapTransform, l.scale < 1.0);
-        if (l.scale == 1.0) p.drawImage(image.topLeft(), bitmap_);
-        else p.drawImage(image, bitmap_);
+        if (l.scale == 1.0)
+            p.drawImage(image.topLeft(), bitmap_);
+        else
+            p.drawImage(image, bitmap_);
     }
     if (crossShown_) {
         // The cross marks a place in the image: it moves with the scrolled, zoomed or fitted picture.
@@ -158,8 +160,10 @@ void TZAVUZOZUDWindow::resizeEvent(QResizeEvent* event) {
     // One to one the view goes back to the origin; a zoomed view keeps its
     // middle (scroll bars coming or going resize it too).
     const bool zoomed = zoom_.fitting() || zoom_.stepScale() != 1.0;
-    if (zoomed && zoomCentre_ && !fitToWindow_) centreOnZoomCentre();
-    else if (!isMinimized()) updateScroller();
+    if (zoomed && zoomCentre_ && !fitToWindow_)
+        centreOnZoomCentre();
+    else if (!isMinimized())
+        updateScroller();
     if (zoom_.fitting() && onZoomChanged) onZoomChanged();  // the fitted scale follows the window
 }
 

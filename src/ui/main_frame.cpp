@@ -23,17 +23,17 @@
 #include <filesystem>
 
 #include "camera/camera_system.h"
-#include "files/display_bitmap.h"
-#include "processing/mirror.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
 #include "core/view_zoom.h"
-#include "files/ui/file_commands.h"
-#include "guiding/ui/guiding_commands.h"
-#include "processing/ui/processing_commands.h"
+#include "files/display_bitmap.h"
 #include "files/image_save.h"
+#include "files/ui/file_commands.h"
 #include "files/unsaved_changes.h"
+#include "guiding/ui/guiding_commands.h"
+#include "processing/mirror.h"
 #include "processing/second_image.h"
+#include "processing/ui/processing_commands.h"
 #include "ui/menu_table.h"
 #include "ui/pixel_value_dialog.h"
 #include "ui/program_defaults_dialog.h"
@@ -200,7 +200,8 @@ void MainFrame::registerOwnCommands() {
         mirrorImage(ws_);
         // The guide-star cross stays on its star.
         if (view_->guideCrossShown())
-            view_->setGuideCross(true, QPoint(ws_.geometry.width - 1 - view_->guideCross().x(), view_->guideCross().y()));
+            view_->setGuideCross(true,
+                                 QPoint(ws_.geometry.width - 1 - view_->guideCross().x(), view_->guideCross().y()));
         refreshDisplay();
         setBusy(false);
     });
@@ -340,8 +341,10 @@ bool MainFrame::mayReplaceImage() {
                                      : pressed == QMessageBox::Discard ? SaveChangesAnswer::Discard
                                                                        : SaveChangesAnswer::Cancel;
     switch (nextStepFor(answer)) {
-        case NextStep::Proceed: return true;
-        case NextStep::Stay: return false;
+        case NextStep::Proceed:
+            return true;
+        case NextStep::Stay:
+            return false;
         case NextStep::SaveThenAsk:
             sendCommand(cmd::kSave);
             // A cancelled or failed save keeps the image.

@@ -130,11 +130,26 @@ const std::array<Menu, 9> kMenus = {{
 }};
 
 constexpr Accelerator kAccelerators[] = {
-    {"Ctrl+O", cmd::kOpen}, {"Ctrl+S", cmd::kSave}, {"Ctrl+Q", cmd::kQuickSaveFits}, {"Ctrl+Z", cmd::kCameraInterface}, {"Ctrl+G", cmd::kAutoGuiderCamera},
-    {"Ctrl+P", cmd::kPickGuideStar},    {"Ctrl+W", cmd::kFocusFrameCentre},    {"Ctrl+U", cmd::kUndo},     {"Ctrl+R", cmd::kUndoColour}, {"Ctrl+L", cmd::kLabel},
-    {"Ctrl+H", cmd::kHistogram},     {"Ctrl+C", cmd::kSynthesizeColour},   {"Ctrl+B", cmd::kColourBalance},   {"Ctrl+N", cmd::kNormalStretch},  {"Alt+X", cmd::kExit},
+    {"Ctrl+O", cmd::kOpen},
+    {"Ctrl+S", cmd::kSave},
+    {"Ctrl+Q", cmd::kQuickSaveFits},
+    {"Ctrl+Z", cmd::kCameraInterface},
+    {"Ctrl+G", cmd::kAutoGuiderCamera},
+    {"Ctrl+P", cmd::kPickGuideStar},
+    {"Ctrl+W", cmd::kFocusFrameCentre},
+    {"Ctrl+U", cmd::kUndo},
+    {"Ctrl+R", cmd::kUndoColour},
+    {"Ctrl+L", cmd::kLabel},
+    {"Ctrl+H", cmd::kHistogram},
+    {"Ctrl+C", cmd::kSynthesizeColour},
+    {"Ctrl+B", cmd::kColourBalance},
+    {"Ctrl+N", cmd::kNormalStretch},
+    {"Alt+X", cmd::kExit},
     // The zoom keys: none of them is one of the system's accelerators.
-    {"Ctrl++", cmd::kZoomIn}, {"Ctrl+=", cmd::kZoomIn}, {"Ctrl+-", cmd::kZoomOut}, {"Ctrl+1", cmd::kActualSize},
+    {"Ctrl++", cmd::kZoomIn},
+    {"Ctrl+=", cmd::kZoomIn},
+    {"Ctrl+-", cmd::kZoomOut},
+    {"Ctrl+1", cmd::kActualSize},
     {"Ctrl+0", cmd::kFitKeepingAspect},
 };
 

@@ -41,9 +41,9 @@ TEST_F(InteropCliTest, ErrorsNameTheFileAndTheCause) {
     writeFile(path("junk"), "junk");
     // A standard FITS header whose data is cut short.
     std::string header;
-    for (const char* c : {"SIMPLE  =                    T", "BITPIX  =                   16",
-                          "NAXIS   =                    2", "NAXIS1  =                  752",
-                          "NAXIS2  =                  580", "END"}) {
+    for (const char* c :
+         {"SIMPLE  =                    T", "BITPIX  =                   16", "NAXIS   =                    2",
+          "NAXIS1  =                  752", "NAXIS2  =                  580", "END"}) {
         std::string card = c;
         card.resize(80, ' ');
         header += card;
@@ -60,12 +60,13 @@ TEST_F(InteropCliTest, ErrorsNameTheFileAndTheCause) {
         {"folder", {"You didn't choose a valid KV File", path("folder") + ": Is a directory"}},
         {"junk",
          {"You didn't choose a valid KV File",
-          path("junk") + ": not an image (4 bytes: none of the camera's file lengths, and no FITS, TIFF or PNG image)"}},
+          path("junk") +
+              ": not an image (4 bytes: none of the camera's file lengths, and no FITS, TIFF or PNG image)"}},
         {"cut.fits", {"cut.fits is a FITS image, truncated: the file holds 7880 bytes, its header announces 875200"}},
     };
     for (const Case& c : cases)
         for (const std::string& line : {"info " + path(c.file), "convert " + path(c.file) + " " + path("out.fit"),
-                                         "process " + path(c.file) + " " + path("out.fit") + " invert"}) {
+                                        "process " + path(c.file) + " " + path("out.fit") + " invert"}) {
             EXPECT_EQ(cli(line), 1) << line;
             for (const std::string& text : c.said) EXPECT_NE(err.find(text), std::string::npos) << line << "\n" << err;
         }
@@ -82,11 +83,13 @@ TEST_F(InteropCliTest, UnknownOptionsExtraArgumentsAndRangesExitTwo) {
         std::string args;
         std::string said;
     } cases[] = {
-        {"convert " + a + " " + path("b") + " " + path("c"), "convert takes 2 arguments; unexpected '" + path("c") + "'"},
+        {"convert " + a + " " + path("b") + " " + path("c"),
+         "convert takes 2 arguments; unexpected '" + path("c") + "'"},
         {"info " + a + " x y", "info takes 1 argument; unexpected 'x' 'y'"},
         {"convert " + a + " " + path("b") + " --bogus", "unknown option '--bogus' for convert"},
         {"centroid " + a + " 300 200 --fast", "unknown option '--fast' for centroid"},
-        {"capture " + path("c.fit") + " --simulator --count 0", "--count 0 is out of range: a whole number from 1 to 32767"},
+        {"capture " + path("c.fit") + " --simulator --count 0",
+         "--count 0 is out of range: a whole number from 1 to 32767"},
         {"capture " + path("c.fit") + " --simulater", "unknown option '--simulater' for capture"},
         {"centroid " + a + " 9999 10", "x 9999 is outside the image (0..751)"},
         {"centroid " + a + " 10 580", "y 580 is outside the image (0..579)"},
@@ -106,7 +109,8 @@ TEST_F(InteropCliTest, OutputNamesAndFormatsAgree) {
         std::string args;
         std::string said;
     } cases[] = {
-        {"convert " + a + " " + path("o.fits") + " --to tiff", "the extension .fits names another kind of file than --to tiff"},
+        {"convert " + a + " " + path("o.fits") + " --to tiff",
+         "the extension .fits names another kind of file than --to tiff"},
         {"convert " + a + " " + path("o.tif") + " --to fits-standard", "the extension .tif names another kind of file"},
         {"convert " + a + " " + path("o.bmp") + " --to raw", "the extension .bmp names another kind of file"},
         {"convert " + a + " " + path("o.img") + " --to fits", "the extension .img does not name a fits file"},
@@ -123,8 +127,10 @@ TEST_F(InteropCliTest, OutputNamesAndFormatsAgree) {
         EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
     // Agreeing names: a FITS extension for the standard writers, none at all for any format.
     const std::pair<std::string, std::uintmax_t> written[] = {
-        {"s.fits --to fits-standard", 2880 + 872640}, {"f.FIT --to fits-float", 2880 + 1745280},
-        {"n --to fits-standard", 2880 + 872640},      {"t.tiff --to tiff16", 872586},
+        {"s.fits --to fits-standard", 2880 + 872640},
+        {"f.FIT --to fits-float", 2880 + 1745280},
+        {"n --to fits-standard", 2880 + 872640},
+        {"t.tiff --to tiff16", 872586},
     };
     for (const auto& [target, size] : written) {
         ASSERT_EQ(cli("convert " + a + " " + path(target)), 0) << target << err;

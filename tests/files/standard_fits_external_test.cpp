@@ -87,8 +87,8 @@ TEST_F(StandardFitsExternal, FitsverifyFindsNoErrorAndNoWarning) {
     for (const Variant& v : kVariants) {
         const RunResult r = run("fitsverify " + write(v).string());
         EXPECT_EQ(r.status, 0) << v.name << "\n" << r.out;
-        EXPECT_NE(r.out.find("Verification found 0 warning(s) and 0 error(s)"), std::string::npos)
-            << v.name << "\n" << r.out;
+        EXPECT_NE(r.out.find("Verification found 0 warning(s) and 0 error(s)"), std::string::npos) << v.name << "\n"
+                                                                                                   << r.out;
     }
 }
 
@@ -97,9 +97,9 @@ TEST_F(StandardFitsExternal, AstropyReadsTheSameValuesWithoutAWarning) {
     for (const Variant& v : kVariants) {
         std::filesystem::path expected;
         const std::filesystem::path image = write(v, &expected);
-        const RunResult r = run(kScript + "astropy " + image.string() + " " + expected.string() + " " +
-                                (v.colour ? "3 " : "1 ") + std::to_string(ws().geometry.width) + " " +
-                                std::to_string(ws().geometry.height));
+        const RunResult r =
+            run(kScript + "astropy " + image.string() + " " + expected.string() + " " + (v.colour ? "3 " : "1 ") +
+                std::to_string(ws().geometry.width) + " " + std::to_string(ws().geometry.height));
         EXPECT_EQ(r.status, 0) << v.name << ": " << r.out;
     }
 }
@@ -145,8 +145,8 @@ TEST_F(StandardFitsExternal, ImagesOtherProgramsWroteOpenWithTheirValues) {
         ASSERT_EQ(outcome.status, LoadStatus::Image) << name << ": " << outcome.detail;
         EXPECT_EQ(ws().geometry.width, width) << name;
         EXPECT_EQ(ws().image.colourImage, channels == 3) << name;
-        const std::array<const Plane16*, 3> planes = {&ws().images.colourPlanes[kRed], &ws().images.colourPlanes[kGreen],
-                                                      &ws().images.colourPlanes[kBlue]};
+        const std::array<const Plane16*, 3> planes = {
+            &ws().images.colourPlanes[kRed], &ws().images.colourPlanes[kGreen], &ws().images.colourPlanes[kBlue]};
         for (int c = 0; c < channels; ++c) {
             const Plane16& got = channels == 1 ? ws().images.rawFrameBuffer : *planes[static_cast<std::size_t>(c)];
             std::size_t wrong = 0;

@@ -131,29 +131,31 @@ TEST_F(StandardFormatsTest, LengthsAreWholeBlocksAndNeverTheSystemsOwn) {
 }
 
 TEST_F(StandardFormatsTest, DataIsBottomRowFirstWithBzeroAndZeroFill) {
-    raw()[0] = 0;                            // top left
-    raw()[751] = 65535;                      // top right
-    raw()[579 * 752] = 32768;                // bottom left: the file's first value
+    raw()[0] = 0;              // top left
+    raw()[751] = 65535;        // top right
+    raw()[579 * 752] = 32768;  // bottom left: the file's first value
     ASSERT_EQ(writeStandardFits(ws(), files.fits, file("s.fits"), StandardFitsSample::Integer16), FitsWriteResult::Ok);
     const std::string bytes = readFile(file("s.fits"));
     EXPECT_EQ(bytes.substr(2880, 2), be16s({0}));  // 32768 - 32768
     const std::size_t topRow = 2880 + 579 * 752 * 2;
-    EXPECT_EQ(bytes.substr(topRow, 2), be16s({0x8000}));          // 0 stored as -32768
+    EXPECT_EQ(bytes.substr(topRow, 2), be16s({0x8000}));            // 0 stored as -32768
     EXPECT_EQ(bytes.substr(topRow + 751 * 2, 2), be16s({0x7FFF}));  // 65535 as 32767
     EXPECT_EQ(bytes.substr(2880 + 872320), std::string(320, '\0'));
 
     ASSERT_EQ(writeStandardFits(ws(), files.fits, file("f.fits"), StandardFitsSample::Float32), FitsWriteResult::Ok);
     const std::string floats = readFile(file("f.fits"));
     EXPECT_EQ(floats.substr(2880 + 579 * 752 * 4 + 751 * 4, 4), std::string("\x3F\x80\x00\x00", 4));  // 1.0
-    EXPECT_EQ(floats.substr(2880 + 579 * 752 * 4, 4), std::string(4, '\0'));                        // 0.0
+    EXPECT_EQ(floats.substr(2880 + 579 * 752 * 4, 4), std::string(4, '\0'));                          // 0.0
 }
 
 TEST_F(StandardFormatsTest, EveryVariantComesBackPixelForPixel) {
     struct Case {
         bool colour, binned;
         StandardFitsSample sample;
-    } cases[] = {{false, false, StandardFitsSample::Integer16}, {true, false, StandardFitsSample::Integer16},
-                 {false, true, StandardFitsSample::Integer16},  {false, false, StandardFitsSample::Float32},
+    } cases[] = {{false, false, StandardFitsSample::Integer16},
+                 {true, false, StandardFitsSample::Integer16},
+                 {false, true, StandardFitsSample::Integer16},
+                 {false, false, StandardFitsSample::Float32},
                  {true, false, StandardFitsSample::Float32}};
     for (const Case& c : cases) {
         ws().image.readoutMode = ReadoutMode::Binned2x1;
@@ -240,19 +242,31 @@ TEST_F(StandardFormatsTest, ScalingRulesOfForeignFits) {
         std::string firstRow;  // the file's first data row's first values
         std::uint16_t bottomLeft, next;
     } cases[] = {
-        {"f01", {"SIMPLE  =                    T", "BITPIX  =                  -32", "NAXIS   =                    2",
-                 "NAXIS1  =                  376", "NAXIS2  =                  290"},
-         std::string("\x3F\x00\x00\x00\x3F\x80\x00\x00", 8), 32768, 65535},  // 0.5, 1.0 of 0..1
-        {"fbig", {"SIMPLE  =                    T", "BITPIX  =                  -32", "NAXIS   =                    2",
-                  "NAXIS1  =                  376", "NAXIS2  =                  290"},
-         std::string("\x42\xC8\x00\x00\x47\x7F\xFF\x00", 8), 100, 65535},  // 100.0, 65535.0
-        {"scaled", {"SIMPLE  =                    T", "BITPIX  =                   16", "NAXIS   =                    2",
-                    "NAXIS1  =                  376", "NAXIS2  =                  290", "BZERO   =               1000.0",
-                    "BSCALE  =                  2.0"},
-         be16s({-400 & 0xFFFF, 5}), 200, 1010},
-        {"topdown", {"SIMPLE  =                    T", "BITPIX  =                   16", "NAXIS   =                    2",
-                     "NAXIS1  =                  376", "NAXIS2  =                  290", "ROWORDER= 'TOP-DOWN'"},
-         be16s({7, 9}), 0, 0},
+        {"f01",
+         {"SIMPLE  =                    T", "BITPIX  =                  -32", "NAXIS   =                    2",
+          "NAXIS1  =                  376", "NAXIS2  =                  290"},
+         std::string("\x3F\x00\x00\x00\x3F\x80\x00\x00", 8),
+         32768,
+         65535},  // 0.5, 1.0 of 0..1
+        {"fbig",
+         {"SIMPLE  =                    T", "BITPIX  =                  -32", "NAXIS   =                    2",
+          "NAXIS1  =                  376", "NAXIS2  =                  290"},
+         std::string("\x42\xC8\x00\x00\x47\x7F\xFF\x00", 8),
+         100,
+         65535},  // 100.0, 65535.0
+        {"scaled",
+         {"SIMPLE  =                    T", "BITPIX  =                   16", "NAXIS   =                    2",
+          "NAXIS1  =                  376", "NAXIS2  =                  290", "BZERO   =               1000.0",
+          "BSCALE  =                  2.0"},
+         be16s({-400 & 0xFFFF, 5}),
+         200,
+         1010},
+        {"topdown",
+         {"SIMPLE  =                    T", "BITPIX  =                   16", "NAXIS   =                    2",
+          "NAXIS1  =                  376", "NAXIS2  =                  290", "ROWORDER= 'TOP-DOWN'"},
+         be16s({7, 9}),
+         0,
+         0},
     };
     for (const Case& c : cases) {
         std::string header = fitsHeaderOf(c.cards);
@@ -288,8 +302,8 @@ TEST_F(StandardFormatsTest, OurOwnExportsOpen) {
 TEST_F(StandardFormatsTest, RefusalsNameTheFileWhatItIsAndWhy) {
     std::string bigPng("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x10\0\0\0\x10\0\x10\0\0\0\0", 29);
     std::string palettePng("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x02\xF0\0\0\x02\x44\x08\x03\0\0\0", 29);
-    std::string smallTiff("II*\0\x08\0\0\0\x02\0\0\x01\x03\0\x01\0\0\0\x64\0\0\0\x01\x01\x03\0\x01\0\0\0\x64\0\0\0\0\0\0\0",
-                          38);
+    std::string smallTiff(
+        "II*\0\x08\0\0\0\x02\0\0\x01\x03\0\x01\0\0\0\x64\0\0\0\x01\x01\x03\0\x01\0\0\0\x64\0\0\0\0\0\0\0", 38);
     const std::string fits = fitsHeaderOf({"SIMPLE  =                    T", "BITPIX  =                   16",
                                            "NAXIS   =                    2", "NAXIS1  =                  752",
                                            "NAXIS2  =                  580"});

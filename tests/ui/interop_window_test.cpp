@@ -108,7 +108,7 @@ private slots:
         QVERIFY(one.left > 0 && one.top > 0);
         QVERIFY(std::abs(view()->viewport()->width() - 752 - 2 * one.left) <= 1);
         QVERIFY(!view()->horizontalScrollBar()->isVisible() && !view()->verticalScrollBar()->isVisible());
-        QCOMPARE(greyAt(305, 205), 234);  // 60000 >> 8
+        QCOMPARE(greyAt(305, 205), 234);                                  // 60000 >> 8
         QCOMPARE(qGray(shown().pixel(one.left - 3, one.top + 10)), 192);  // the background margin
 
         frame->sendCommand(cmd::kZoomIn);
@@ -214,8 +214,9 @@ private slots:
         QCOMPARE(view()->guideCross(), QPoint(551, 150));
 
         std::filesystem::create_directories(env->root() / "in");
-        QCOMPARE(writeStandardFits(ws(), ws().files.fits, env->root() / "in" / "m42.fits", StandardFitsSample::Integer16),
-                 FitsWriteResult::Ok);
+        QCOMPARE(
+            writeStandardFits(ws(), ws().files.fits, env->root() / "in" / "m42.fits", StandardFitsSample::Integer16),
+            FitsWriteResult::Ok);
         markImageSaved(ws(), ws().files);  // nothing to ask before the Open
         chooseFile(env->root() / "in" / "m42.fits");
         frame->sendCommand(cmd::kOpen);
@@ -277,9 +278,9 @@ private slots:
         const Plane16 before = ws().images.rawFrameBuffer;
         // A FITS image of another size: its header, then the data it announces.
         std::string header;
-        for (const char* card : {"SIMPLE  =                    T", "BITPIX  =                   16",
-                                 "NAXIS   =                    2", "NAXIS1  =                 4096",
-                                 "NAXIS2  =                 4096", "END"}) {
+        for (const char* card :
+             {"SIMPLE  =                    T", "BITPIX  =                   16", "NAXIS   =                    2",
+              "NAXIS1  =                 4096", "NAXIS2  =                 4096", "END"}) {
             std::string c = card;
             c.resize(80, ' ');
             header += c;
