@@ -37,6 +37,11 @@ struct ExposureOptions {
     bool guiderNoiseFilter = false;      // "Apply Median Filter to all Images"
     int guiderDisplayContrast = 8;       // "Stretch Image" 5..50
     int guiderImageIndex = 0;            // which guide frame buffer is the guider image
+    // The run choices of the camera dialog that the settings file does not keep.
+    int numberOfExposures = 1;           // "No of Exposures" 1..99
+    bool alternativeSlewMethod = false;  // "Alternative Slew Method"
+    bool averageMultipleExposures = false;  // "Average Multiple Exposures"
+    bool automaticColour = false;        // "Auto Convert to Colour"
 };
 
 }  // namespace vesperin

@@ -67,6 +67,8 @@ CameraResult waitWithSparseClears(CoreWorkspace& ws, CameraSystem& cs, std::uint
     }
 }
 
+}  // namespace
+
 void interpolateOddLines(Plane16& frame) {
     for (int y = 1; y <= kFullHeight - 3; y += 2) {
         std::size_t row = static_cast<std::size_t>(y) * kFullWidth;
@@ -74,8 +76,6 @@ void interpolateOddLines(Plane16& frame) {
             frame[row + x] = static_cast<std::uint16_t>((frame[row - kFullWidth + x] + frame[row + kFullWidth + x]) >> 1);
     }
 }
-
-}  // namespace
 
 std::int64_t guiderExposureMilliseconds(ExposureUnit unit, int count) {
     std::int64_t factor = unit == ExposureUnit::Hundredths ? 10 : unit == ExposureUnit::Tenths ? 100 : 1000;

@@ -29,6 +29,10 @@ struct ExposureRequest {
     bool subtractDark = false;  // the camera system's dark frame is subtracted from the result
 };
 
+// Binned 2x1: each odd line 1, 3, ..., 577 becomes the mean of the lines above
+// and below; line 579 keeps what it held.
+void interpolateOddLines(Plane16& frame);
+
 // One exposure as requested; the frame lands in the raw frame buffer in the
 // request's readout mode (the image state and geometry follow it), the dark
 // frame is subtracted when asked, and the star measurement is stored in the

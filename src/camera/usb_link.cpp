@@ -126,22 +126,35 @@ LinkTransfer written(UsbLink& link, const UsbTransferResult& r, Messenger& messe
     return t;
 }
 
+// The one place where blocks go to the USB layer, so that the trace sees every one.
+UsbTransferResult writeBlock(UsbLink& link, UsbBackend& backend, std::uint32_t timeoutMs) {
+    if (!link.deviceHandle) return {};
+    if (link.trace) link.trace->written(link.commandBlock.data(), writeCount(link));
+    return backend.write(*link.deviceHandle, link.commandBlock.data(), writeCount(link), timeoutMs);
+}
+
 }  // namespace
 
 LinkTransfer writeCommandBlock(UsbLink& link, UsbBackend& backend, Messenger& messenger, std::uint32_t timeoutMs) {
-    UsbTransferResult r{};
-    if (link.deviceHandle) r = backend.write(*link.deviceHandle, link.commandBlock.data(), writeCount(link), timeoutMs);
-    return written(link, r, messenger);
+    return written(link, writeBlock(link, backend, timeoutMs), messenger);
 }
 
 LinkTransfer writeCommandBlockRun(UsbLink& link, UsbBackend& backend, Messenger& messenger, Clock& clock,
                                   std::uint32_t gapMs, std::uint32_t untilMs, std::uint32_t timeoutMs) {
     if (!tickBefore(clock.milliseconds(), untilMs)) return {LinkResult::Ok, 0};
     UsbTransferResult r{};
-    if (link.deviceHandle)
+    if (link.trace) {
+        // Traced, the run is made write by write so that each has its line.
+        do {
+            r = writeBlock(link, backend, timeoutMs);
+            if (!r.ok) break;
+            clock.sleepMs(gapMs);
+        } while (tickBefore(clock.milliseconds(), untilMs));
+    } else if (link.deviceHandle) {
         r = backend.writeRun(*link.deviceHandle, link.commandBlock.data(), writeCount(link), timeoutMs, clock, gapMs,
                              untilMs)
                 .last;
+    }
     return written(link, r, messenger);
 }
 
@@ -149,7 +162,10 @@ LinkTransfer readDataBlock(UsbLink& link, UsbBackend& backend, Messenger& messen
     LinkTransfer t;
     auto count = static_cast<std::size_t>(std::clamp(link.transferCount, 0, static_cast<int>(kInputBufferBytes)));
     UsbTransferResult r{false, 0, 9};  // no open device: a bad handle
-    if (link.deviceHandle) r = backend.read(*link.deviceHandle, link.inputBuffer.data(), count, timeoutMs);
+    if (link.deviceHandle) {
+        if (link.trace) link.trace->read(count);
+        r = backend.read(*link.deviceHandle, link.inputBuffer.data(), count, timeoutMs);
+    }
     link.bytesRead = static_cast<std::uint32_t>(r.bytes);
     t.bytes = r.bytes;
     if (!r.ok) {

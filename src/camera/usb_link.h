@@ -4,12 +4,14 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "camera/command_block.h"
 #include "camera/usb_backend.h"
+#include "camera/usb_trace.h"
 #include "core/platform.h"
 
 namespace vesperin {
@@ -45,6 +47,8 @@ struct UsbLink {
     std::uint32_t bytesRead = 0;
     bool legacyPlatform = false;
     std::array<UsbDeviceEntry, kInterfaceMembersExamined> deviceTable{};
+    // When set, every transfer is traced, one line each, as it is made.
+    std::unique_ptr<UsbTrace> trace;
 };
 
 enum class DiscoveryResult { Found, NotFound, ListUnavailable, PathUnavailable, OpenFailed };

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "cli/camera_cli.h"
+#include "cli/camera_expose.h"
 #include "cli/cli_context.h"
 #include "cli/files_cli.h"
 #include "cli/processing_cli.h"
@@ -52,6 +53,8 @@ const std::vector<CliCommand>& cliCommands() {
          "take one guider exposure and write it as the 500 x 290 grey guider bitmap (OUT ends in .bmp, or has "
          "no extension)",
          runGuiderCapture, kCameraOptionsWithValue, std::vector<std::string>{"--simulator", "--sim-covered"}, 1},
+        {"expose", kExposeUsage, "run the acquisition loop of the camera interface command; one line per finished frame",
+         runExpose, kExposeOptionsWithValue},
         {"process",
          "process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT]",
          "load IN, apply the operations in order as the menu commands do, write OUT as convert does "

@@ -4,7 +4,9 @@
 // the test fixtures each parse the switch once and install the devices here;
 // nothing else makes a device.
 
+#include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,21 +26,30 @@ bool simulatorRequestedByEnvironment();
 // "--simulator" among the arguments, or the environment asks for it.
 bool simulatorRequested(const std::vector<std::string>& arguments);
 
+// VESPERIN_USB_TRACE: the file the USB transfers are traced to, when set and not empty.
+std::optional<std::filesystem::path> usbTraceRequestedByEnvironment();
+
 struct DeviceOptions {
     bool simulator = false;
     sim::SimulatorConfig simulation;
+    // Trace every USB transfer to this file (a command's --trace, or VESPERIN_USB_TRACE).
+    std::optional<std::filesystem::path> usbTrace;
 };
+
+enum class UsbTraceStart { NotAsked, Started, CannotOpen };
 
 // What was installed, for the callers that steer the simulated world (a
 // covered telescope for dark frames, fault switches); null with real hardware.
 struct InstalledDevices {
     sim::SimulatedBox* simulatedBox = nullptr;
+    UsbTraceStart trace = UsbTraceStart::NotAsked;
 };
 
 // The USB layer the options ask for: the simulated box, or libusb (real hardware).
 std::unique_ptr<UsbBackend> makeUsbBackend(const DeviceOptions& options, Clock& clock);
 
-// Puts the chosen devices behind the workspace's camera link.
+// Puts the chosen devices behind the workspace's camera link, and starts the
+// USB trace the options ask for (or, when they ask for none, the environment).
 InstalledDevices installDevices(Workspace& ws, const DeviceOptions& options);
 
 }  // namespace vesperin

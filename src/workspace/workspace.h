@@ -4,6 +4,8 @@
 // a test, or a command of the command-line tool) makes one and passes it, or
 // the parts an operation needs, by reference.
 
+#include "acquisition/acquisition_request.h"
+#include "acquisition/acquisition_state.h"
 #include "camera/camera_system.h"
 #include "core/core_workspace.h"
 #include "files/files_state.h"
@@ -17,6 +19,12 @@ struct Workspace : CoreWorkspace {
     FilesState files;          // FITS fields, hot pixel map settings, what the file dialogs remember
     GuideStarState guideStar;  // picked stars, centres, pick modes
     CameraSystem camera;       // the USB link, the camera state and dark frames; no USB layer until one is installed
+    AcquisitionState acquisition;  // the acquisition loop's run state and its dark frame file buffer
 };
+
+// The parts of the workspace the acquisition loop works on.
+inline AcquisitionParts acquisitionParts(Workspace& ws, WallClock wallClock = systemWallClock) {
+    return AcquisitionParts{ws, ws.camera, ws.files, ws.guideStar, ws.acquisition, std::move(wallClock)};
+}
 
 }  // namespace vesperin
