@@ -64,6 +64,16 @@ void viewPoint(const ViewLayout& l, int imageX, int imageY, int scrolledX, int s
     }
 }
 
+ImagePlace middleOfView(const ViewLayout& l, int clientWidth, int clientHeight, int scrolledX, int scrolledY) {
+    return {(clientWidth / 2.0 + scrolledX - l.left) / l.scale, (clientHeight / 2.0 + scrolledY - l.top) / l.scale};
+}
+
+void scrollToMiddle(const ViewLayout& l, ImagePlace place, int clientWidth, int clientHeight, int& scrollX,
+                    int& scrollY) {
+    scrollX = std::clamp(static_cast<int>(std::lround(place.x * l.scale + l.left - clientWidth / 2.0)), 0, l.scrollX);
+    scrollY = std::clamp(static_cast<int>(std::lround(place.y * l.scale + l.top - clientHeight / 2.0)), 0, l.scrollY);
+}
+
 std::string pointReadout(const CoreWorkspace& ws, int x, int y) {
     if (x < 0 || y < 0 || x >= ws.geometry.width || y >= ws.geometry.height) return {};
     const std::size_t i =

@@ -41,6 +41,15 @@ private:
 void imagePoint(const ViewLayout& layout, int viewX, int viewY, int scrolledX, int scrolledY, int& x, int& y);
 void viewPoint(const ViewLayout& layout, int imageX, int imageY, int scrolledX, int scrolledY, int& x, int& y);
 
+// The image point at the middle of the client area, and the scroll position
+// that brings it back there after a zoom.
+struct ImagePlace {
+    double x = 0, y = 0;
+};
+ImagePlace middleOfView(const ViewLayout& layout, int clientWidth, int clientHeight, int scrolledX, int scrolledY);
+void scrollToMiddle(const ViewLayout& layout, ImagePlace place, int clientWidth, int clientHeight, int& scrollX,
+                    int& scrollY);
+
 // The status bar's readout of a point: "x 120  y 45  value 1234", for a colour
 // image "x 120  y 45  r 10 g 20 b 30"; empty outside the image.
 std::string pointReadout(const CoreWorkspace& ws, int x, int y);

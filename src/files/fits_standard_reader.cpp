@@ -34,12 +34,22 @@ std::string timeOf(const std::string& iso) {
     return t == std::string::npos ? std::string() : iso.substr(t + 1, 8);
 }
 
+// A text carried on several commentary cards: a card filled to its end goes
+// on in the next card; a shorter one ended a line, and a space follows it.
+void appendCommentary(std::string& text, const std::string& line, bool& lastFull) {
+    if (line.empty()) return;
+    if (!text.empty() && !lastFull) text += ' ';
+    text += line;
+    lastFull = line.size() == fits::kCommentaryChars;
+}
+
 // Reads one header from the reader's position; the text keywords go to `text`.
 // Empty when it was read, else the problem.
 std::string readHeader(FileReader& in, std::uint64_t start, HduHeader& h, ForeignFitsText& text) {
     char card[kCard];
     std::size_t cards = 0;
     bool ended = false;
+    bool historyParted = false, historyFull = false, commentFull = false;
     in.seek(start);
     while (!ended) {
         if (cards == kMostHeaderCards) return "a FITS file whose header does not end";
@@ -95,11 +105,13 @@ std::string readHeader(FileReader& in, std::uint64_t start, HduHeader& h, Foreig
             text.exposureSeconds = number;
         else if (k == "FOCALLEN" && number)
             text.focalLengthInches = *number / 25.4;
-        else if (k == "HISTORY")
-            text.history.push_back(fits::commentaryText(card));
-        else if (k == "COMMENT") {
+        else if (k == "HISTORY") {
             const std::string line = fits::commentaryText(card);
-            if (!line.empty()) text.comment += (text.comment.empty() ? "" : " ") + line;
+            if (line.empty() && !historyParted) historyParted = true;
+            else if (!historyParted) text.steps.push_back(line);
+            else appendCommentary(text.history, line, historyFull);
+        } else if (k == "COMMENT") {
+            appendCommentary(text.comment, fits::commentaryText(card), commentFull);
         }
     }
     h.dataStart = start + (cards * kCard + kBlockBytes - 1) / kBlockBytes * kBlockBytes;

@@ -113,7 +113,11 @@ std::string standardFitsHeader(const CoreWorkspace& ws, const FitsFields& f, Sta
     std::string historyText = s.fitsHistory, commentText = s.fitsComment;
     while (!historyText.empty() && historyText.back() == ' ') historyText.pop_back();
     while (!commentText.empty() && commentText.back() == ' ') commentText.pop_back();
-    if (!historyText.empty()) h.commentary("HISTORY", historyText);
+    // An empty HISTORY card parts the processing steps from the history text.
+    if (!historyText.empty()) {
+        h.commentary("HISTORY", "");
+        h.commentary("HISTORY", historyText);
+    }
     if (!commentText.empty()) h.commentary("COMMENT", commentText);
     // This system tells its own files by their length: a standard file must
     // never have one of those lengths (a two-block header over a 752 x 580

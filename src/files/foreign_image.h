@@ -38,8 +38,11 @@ struct ForeignFitsText {
     std::string object, telescope, instrument, observer, origin, filter;
     std::string dateObs, timeObs;  // "2024-05-17", "03:07:45"
     std::optional<double> exposureSeconds, focalLengthInches;
-    std::vector<std::string> history;  // the HISTORY cards, in order
-    std::string comment;               // the COMMENT cards joined
+    // The HISTORY cards up to the first empty one: the processing steps; the
+    // cards after it: the history text.
+    std::vector<std::string> steps;
+    std::string history;
+    std::string comment;  // the COMMENT cards joined
 };
 
 struct ForeignImage {

@@ -184,17 +184,18 @@ void takeForeignText(CoreWorkspace& ws, FitsFields& f, const ForeignFitsText& t)
     f.filter = t.filter.empty() ? "None" : cut(t.filter, kFitsTextChars);
     f.exposureSeconds = t.exposureSeconds.value_or(0.0);
     f.focalLength = t.focalLengthInches.value_or(0.0);
-    // The first 15 HISTORY cards are the processing history; the rest is the HISTORY text.
+    // The processing steps beyond the 15 the image keeps go to the history text.
     auto& entries = ws.image.processingHistory.entries;
     std::string rest;
-    for (std::size_t i = 0; i < t.history.size(); ++i) {
+    for (std::size_t i = 0; i < t.steps.size(); ++i) {
         if (i < entries.size()) {
-            const std::string line = cut(t.history[i], kHistoryEntryChars - 1);
+            const std::string line = cut(t.steps[i], kHistoryEntryChars - 1);
             std::memcpy(entries[i].data(), line.data(), line.size());
         } else {
-            rest += (rest.empty() ? "" : " ") + t.history[i];
+            rest += (rest.empty() ? "" : " ") + t.steps[i];
         }
     }
+    if (!t.history.empty()) rest += (rest.empty() ? "" : " ") + t.history;
     s.fitsHistory = cut(rest, kFitsLongTextChars);
 }
 

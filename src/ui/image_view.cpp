@@ -72,9 +72,8 @@ void TZAVUZOZUDWindow::updateScroller() {
 void TZAVUZOZUDWindow::changeZoom(void (ViewZoom::*change)()) {
     // The image point at the middle of the view stays there.
     const QSize client = viewport()->size();
-    const ViewLayout before = layout();
-    zoomCentre_ = QPointF((client.width() / 2.0 + horizontalScrollBar()->value() - before.left) / before.scale,
-                          (client.height() / 2.0 + verticalScrollBar()->value() - before.top) / before.scale);
+    zoomCentre_ = middleOfView(layout(), client.width(), client.height(), horizontalScrollBar()->value(),
+                               verticalScrollBar()->value());
     fitToWindow_ = false;
     (zoom_.*change)();
     centreOnZoomCentre();
@@ -84,9 +83,10 @@ void TZAVUZOZUDWindow::changeZoom(void (ViewZoom::*change)()) {
 void TZAVUZOZUDWindow::centreOnZoomCentre() {
     setScrollRanges();
     const QSize client = viewport()->size();
-    const ViewLayout l = layout();
-    horizontalScrollBar()->setValue(static_cast<int>(zoomCentre_->x() * l.scale + l.left - client.width() / 2.0));
-    verticalScrollBar()->setValue(static_cast<int>(zoomCentre_->y() * l.scale + l.top - client.height() / 2.0));
+    int x = 0, y = 0;
+    scrollToMiddle(layout(), *zoomCentre_, client.width(), client.height(), x, y);
+    horizontalScrollBar()->setValue(x);
+    verticalScrollBar()->setValue(y);
     viewport()->update();
 }
 

@@ -7,7 +7,6 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QImage>
-#include <QPointF>
 #include <functional>
 #include <optional>
 
@@ -80,7 +79,7 @@ private:
     QImage bitmap_;
     bool fitToWindow_ = false;
     ViewZoom zoom_;
-    std::optional<QPointF> zoomCentre_;  // the image point a zoom keeps in the middle
+    std::optional<ImagePlace> zoomCentre_;  // the image point a zoom keeps in the middle
     bool crossShown_ = false;
     QPoint cross_;
     QColor brush_;

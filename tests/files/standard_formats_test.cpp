@@ -89,6 +89,7 @@ TEST_F(StandardFormatsTest, HeaderCardsAreStandardAndCarryTheTextFields) {
         card("YBINNING=                    1"),
         card("FILTER  = 'Ha      '"),
         card("HISTORY Normal Stretch 0 200"),
+        card("HISTORY"),
         card("HISTORY stacked"),
         card("END"),
     };
@@ -218,7 +219,12 @@ TEST_F(StandardFormatsTest, ForeignHeadersGiveTheImageTheirTextFields) {
     files.fits.focalLength = 20;
     files.fits.filter = "OIII";
     std::strcpy(ws().image.processingHistory.entries[0].data(), "Median Filter");
+    ws().settings.fitsHistory = "darks of the night before, " + std::string(100, 'd') + " and a flat";
+    ws().settings.fitsComment = std::string(150, 'c');
     ASSERT_EQ(writeStandardFits(ws(), files.fits, file("n.fits"), StandardFitsSample::Integer16), FitsWriteResult::Ok);
+    const std::string history = ws().settings.fitsHistory, comment = ws().settings.fitsComment;
+    ws().settings.fitsHistory.clear();
+    ws().settings.fitsComment.clear();
     ws().settings.fitsObject.clear();
     files.fits = FitsFields{};
     ws().image.processingHistory.entries[0].fill('\0');
@@ -230,6 +236,9 @@ TEST_F(StandardFormatsTest, ForeignHeadersGiveTheImageTheirTextFields) {
     EXPECT_NEAR(files.fits.focalLength, 20, 1e-9);
     EXPECT_EQ(files.fits.filter, "OIII");
     EXPECT_EQ(ws().image.processingHistory.line(0), "Median Filter");
+    EXPECT_EQ(ws().image.processingHistory.used(), 1);
+    EXPECT_EQ(ws().settings.fitsHistory, history);
+    EXPECT_EQ(ws().settings.fitsComment, comment);
     EXPECT_EQ(ws().image.imageName, "n.fits");
 }
 
