@@ -66,14 +66,14 @@ void BM_WriteStandardFits(benchmark::State& state) {
     World& w = world();
     const auto sample = state.range(0) == 16 ? StandardFitsSample::Integer16 : StandardFitsSample::Float32;
     for (auto _ : state) benchmark::DoNotOptimize(writeStandardFits(*w.ws, w.fields, w.root / "out.fits", sample));
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFullPixels) * (state.range(0) == 16 ? 2 : 4));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kFullPixels) *
+                            (state.range(0) == 16 ? 2 : 4));
 }
 BENCHMARK(BM_WriteStandardFits)->Arg(16)->Arg(-32)->ArgName("bitpix")->Unit(benchmark::kMillisecond);
 
 void load(benchmark::State& state, const fs::path& file) {
     World& w = world();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(loadImageFile(*w.ws, w.files, file, w.ws->images.rawFrameBuffer));
+    for (auto _ : state) benchmark::DoNotOptimize(loadImageFile(*w.ws, w.files, file, w.ws->images.rawFrameBuffer));
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(fs::file_size(file)));
 }
 

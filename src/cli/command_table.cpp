@@ -53,8 +53,9 @@ const std::vector<CliCommand>& cliCommands() {
          "take one guider exposure and write it as the 500 x 290 grey guider bitmap (OUT ends in .bmp, or has "
          "no extension)",
          runGuiderCapture, kCameraOptionsWithValue, std::vector<std::string>{"--simulator", "--sim-covered"}, 1},
-        {"expose", kExposeUsage, "run the acquisition loop of the camera interface command; one line per finished frame",
-         runExpose, kExposeOptionsWithValue},
+        {"expose", kExposeUsage,
+         "run the acquisition loop of the camera interface command; one line per finished frame", runExpose,
+         kExposeOptionsWithValue},
         {"process",
          "process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT]",
          "load IN, apply the operations in order as the menu commands do, write OUT as convert does "

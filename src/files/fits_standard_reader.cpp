@@ -107,9 +107,12 @@ std::string readHeader(FileReader& in, std::uint64_t start, HduHeader& h, Foreig
             text.focalLengthInches = *number / 25.4;
         else if (k == "HISTORY") {
             const std::string line = fits::commentaryText(card);
-            if (line.empty() && !historyParted) historyParted = true;
-            else if (!historyParted) text.steps.push_back(line);
-            else appendCommentary(text.history, line, historyFull);
+            if (line.empty() && !historyParted)
+                historyParted = true;
+            else if (!historyParted)
+                text.steps.push_back(line);
+            else
+                appendCommentary(text.history, line, historyFull);
         } else if (k == "COMMENT") {
             appendCommentary(text.comment, fits::commentaryText(card), commentFull);
         }

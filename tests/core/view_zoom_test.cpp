@@ -1,9 +1,10 @@
 // The view's layout rules: zoom steps and their ends, the fit that keeps the
 // aspect, centring, points both ways, and the status bar's readouts.
 
+#include "core/view_zoom.h"
+
 #include <gtest/gtest.h>
 
-#include "core/view_zoom.h"
 #include "support/test_platform.h"
 
 namespace vesperin::testing {
