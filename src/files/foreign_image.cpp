@@ -82,6 +82,13 @@ void commitForeignImage(CoreWorkspace& ws, const ForeignImage& image, const Fore
         ws.image.colourImage = false;
         return;
     }
+    if (&target != &ws.images.rawFrameBuffer) {
+        // A second image (a dark or a flat) is its luminance; the image's colour planes stay.
+        const std::uint16_t *r = staging.planes[0], *g = staging.planes[1], *b = staging.planes[2];
+        for (std::size_t i = 0; i < pixels; ++i) target[i] = static_cast<std::uint16_t>((r[i] + g[i] + b[i]) / 3);
+        ws.image.colourImage = true;
+        return;
+    }
     // The files hold red, green, blue; the planes are kept as red, blue, green.
     const std::array<ColourPlane, 3> order{kRed, kGreen, kBlue};
     for (std::size_t c = 0; c < 3; ++c) {

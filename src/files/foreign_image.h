@@ -70,7 +70,9 @@ ForeignImage readForeignImage(ForeignFormat format, FileReader& in, const Foreig
 // Puts a decoded image in place: the raw frame (`target`) and, for colour,
 // the three colour planes with the luminance as the frame; the geometry and
 // readout mode follow the size (376 x 290 is a binned 2x2 frame, packed as
-// the camera reads it), the rest of the frame is cleared.
+// the camera reads it), the rest of the frame is cleared. Into another target
+// than the raw frame (a dark or flat field being loaded) a colour file gives
+// its luminance only, and the image's colour planes stay.
 void commitForeignImage(CoreWorkspace& ws, const ForeignImage& image, const ForeignStaging& staging, Plane16& target);
 
 }  // namespace vesperin

@@ -141,6 +141,21 @@ TEST_F(InteropCliTest, OutputNamesAndFormatsAgree) {
     EXPECT_NE(out.find("layout: standard FITS"), std::string::npos) << out;
 }
 
+TEST_F(InteropCliTest, DarkFramesMayComeFromOtherPrograms) {
+    auto& raw = env.ws().images.rawFrameBuffer;
+    const Plane16 image = raw;
+    std::fill_n(raw.begin(), kFullPixels, 500);
+    ASSERT_EQ(saveRawFile(env.ws(), path("~dark")), RawSaveResult::Ok);
+    ASSERT_EQ(cli("convert " + path("~dark") + " " + path("dark.fits") + " --to fits-standard"), 0) << err;
+    ASSERT_EQ(cli("process " + path("~a") + " " + path("~out") + " dark " + path("dark.fits")), 0) << err;
+    const std::string out = readFile(path("~out"));
+    for (std::size_t i : {0u, 1000u, 300u + 752u * 200u}) {
+        const auto v = static_cast<std::uint16_t>(static_cast<std::uint8_t>(out[10 + 2 * i]) |
+                                                  static_cast<std::uint8_t>(out[11 + 2 * i]) << 8);
+        EXPECT_EQ(v, image[i] - 500) << i;
+    }
+}
+
 TEST_F(InteropCliTest, ABrokenSettingsFileNeverBlocksACommand) {
     writeFile(env.root() / "autosave" / "VESPRINC.ini", "too short");
     const std::string a = path("~a");
