@@ -260,6 +260,26 @@ private slots:
         QVERIFY(!frame->isVisible());
     }
 
+    void saveAsStandardFitsFromTheFileMenu() {
+        paintSquare();
+        QVERIFY(frame->action(cmd::kSaveStandardFits));
+        QCOMPARE(frame->action(cmd::kSaveStandardFits)->text(), QString("Save as Sta&ndard FITS..."));
+        const std::filesystem::path out = env->root() / "m42.fits";
+        // The FITS details first ("Continue", control id 1), then the file dialog.
+        whenModal([out](QWidget* details) {
+            chooseFile(out);
+            auto* ok = details->findChild<QAbstractButton*>("id1");
+            QVERIFY(ok);
+            ok->click();
+        });
+        frame->sendCommand(cmd::kSaveStandardFits);
+        QCOMPARE(std::filesystem::file_size(out), 2880u + 872640u);
+        QCOMPARE(frame->windowTitle(), QString("DIDAVIZUR_URO - m42.fits"));
+        QVERIFY(!imageChangedSinceSaved(ws(), ws().files));
+        frame->close();  // saved: nothing to ask
+        QVERIFY(!frame->isVisible());
+    }
+
     void openAsksOverAChangedImage() {
         paintSquare();
         answerSaveChanges(QMessageBox::Cancel);
