@@ -12,6 +12,7 @@
 #include <string>
 
 #include "acquisition/acquisition_state.h"
+#include "processing/colour_synthesis_command.h"
 #include "camera/camera_system.h"
 #include "core/core_workspace.h"
 #include "core/exposure_time.h"
@@ -72,6 +73,7 @@ struct AcquisitionParts {
     FilesState& files;
     CentroidState& stars;
     AcquisitionState& state;
+    ColourSynthesisSession& colour;  // the daylight option the colour command remembers
     WallClock wallClock = systemWallClock;
 };
 

@@ -2,6 +2,7 @@
 // The camera state of the process: what the exposure routines set and read.
 
 #include <cstdint>
+#include <string>
 
 #include "core/exposure_time.h"
 #include "stars/star_measurement.h"
@@ -41,7 +42,15 @@ struct ExposureOptions {
     int numberOfExposures = 1;           // "No of Exposures" 1..99
     bool alternativeSlewMethod = false;  // "Alternative Slew Method"
     bool averageMultipleExposures = false;  // "Average Multiple Exposures"
-    bool automaticColour = false;        // "Auto Convert to Colour"
+    bool automaticColour = false;        // "Auto Convert to Colour": synthesis after each frame, without its dialog
+    // Choices of the camera dialog that nothing else consults yet.
+    bool seriesExposure = false;      // "Series Exposure"
+    bool autoApplyFlatfield = false;  // "Auto-Apply Flatfield"
+    bool pauseBetweenFrames = false;  // "Pause between frames"
+    // Guiding during the next exposure; the guiding work arms it.
+    bool guidingDuringExposure = false;
+    // What the last "Take Dark Frame" took, e.g. " 5 hundredth ".
+    std::string darkDescription;
 };
 
 }  // namespace vesperin

@@ -15,6 +15,7 @@
 #include "cli/image_output.h"
 #include "core/messages.h"
 #include "core/paths.h"
+#include "cli/colour_options.h"
 #include "core/settings_file.h"
 #include "core/system_platform.h"
 #include "files/fits_commands.h"
@@ -119,10 +120,12 @@ std::optional<ExposeArgs> parseExposeArgs(const Args& args, std::ostream& err) {
         r.autoDark = true;
         r.darkFileName = std::filesystem::absolute(*v).string();
     }
-    if (args.has("--auto-colour")) {
-        // PENDING COLOUR SYNTHESIS: the options are those of `process ...
-        // synthesize-colour OPTIONS`; the synthesis is not in this build yet.
-        return fail(err, "--auto-colour: colour synthesis is not available in this build");
+    if (auto v = args.value("--auto-colour")) {
+        // Checked here; taken again once the settings (colour weights, mosaic phases) are read.
+        auto options = parseSynthesisOptions(*v, colourSynthesisOptions(SettingsRecord{}, false));
+        if (!options) return fail(err, std::string("--auto-colour takes ") + kSynthesisOptionsHelp);
+        r.autoColour = true;
+        r.colourOptions = *options;
     }
     r.autoSave = args.has("--autosave");
     if (auto v = args.value("--out")) parsed.out = *v;
@@ -180,6 +183,8 @@ int runExpose(const Args& args) {
     request.beepAfterExposure = ws->settings.beepAfterExposure;
     request.interlacedSmoothing = ws->settings.interlacedSmoothing;
     request.blockInterrupts = ws->settings.disableInterruptsDuringDownload;
+    if (auto text = args.value("--auto-colour"))
+        request.colourOptions = parseSynthesisOptions(*text, colourSynthesisOptions(ws->settings, false));
     ExposeView view(std::cout);
     request = prepareAcquisition(parts, request, view);
     const AcquisitionOutcome outcome = runAcquisition(parts, request, view);

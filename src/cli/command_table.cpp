@@ -5,6 +5,7 @@
 #include "cli/cli_context.h"
 #include "cli/files_cli.h"
 #include "cli/processing_cli.h"
+#include "cli/scope_cli.h"
 
 namespace vesperin::cli {
 
@@ -77,6 +78,20 @@ const std::vector<CliCommand>& cliCommands() {
          runStack,
          {"--star", "--to"},
          std::vector<std::string>{"--average", "--alternative"}},
+        {"scope",
+         "scope [--simulator] [--port DEVICE] [--route box0|box1|pc] [--drive lx200|guideport] "
+         "[--rate slew|find|centre|guide] [--trace] ACTION\n"
+         "        ACTION: goto messier N | goto cngc N | goto planet NAME | goto radec HH:MM +DD:MM | info\n"
+         "                move n|s|e|w MS | pulse n|s|e|w MS | focus in|out fast|slow MS | stop\n"
+         "                ao step n|s|e|w N | ao mount n|s|e|w N | ao centre | ao centralise\n"
+         "                accessory first|next|prev",
+         "drive the mount, the guide port, the AO unit or the accessory as the telescope dialog does; print what "
+         "the mount answers (--port uses the PC route on DEVICE; the settings choose what is not given)",
+         runScope, kScopeOptionsWithValue},
+        {"sim-mount", "sim-mount [--for SECONDS]",
+         "the simulated mount and AO unit on a pseudo-terminal: print its path, then serve (and print every "
+         "command) until interrupted",
+         runSimMount, {"--for"}},
     };
     return commands;
 }

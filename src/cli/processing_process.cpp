@@ -7,6 +7,7 @@
 #include <map>
 
 #include "cli/files_cli.h"
+#include "cli/process_operations.h"
 #include "cli/processing_cli.h"
 #include "processing/mirror.h"
 #include "core/messages.h"
@@ -26,34 +27,15 @@
 
 namespace vesperin::cli {
 
-namespace {
-
-struct ProcessRun {
-    CliContext& ctx;
-    Workspace& ws;
-    FilesState files;
-    ConsoleProgress progress;
-    VerticalSmoothingState vertical;
-    MergeState merge;
-    GuideStarState stars;
-};
-
-enum class OpStatus { Done, Refused, BadArguments };
-
-using OpArgs = std::vector<std::string>;
-
-struct Operation {
-    const char* name;
-    int arguments;  // required ones; merge takes up to two more words
-    const char* usage;
-    std::function<OpStatus(ProcessRun&, const OpArgs&)> run;
-};
-
-std::optional<long> whole(const std::string& s, long lo, long hi) {
+std::optional<long> wholeInRange(const std::string& s, long lo, long hi) {
     auto v = parseWholeNumber(s);
     if (!v || *v < lo || *v > hi) return std::nullopt;
     return v;
 }
+
+namespace {
+
+std::optional<long> whole(const std::string& s, long lo, long hi) { return wholeInRange(s, lo, hi); }
 
 template <typename F>
 std::function<OpStatus(ProcessRun&, const OpArgs&)> simple(F f) {
@@ -85,6 +67,7 @@ OpStatus mergeWith(ProcessRun& run, const OpArgs& a) {
     for (std::size_t i = 5; i < a.size(); ++i) {
         if (a[i] == "average") average = true;
         else if (a[i] == "centre") run.merge.centreOnStar = true;
+        else return OpStatus::BadArguments;
     }
     Workspace& ws = run.ws;
     startMerge(run.merge, false);
@@ -176,7 +159,7 @@ const std::vector<Operation>& operations() {
          }},
         {"dark", 1, "dark FILE", [](ProcessRun& run, const OpArgs& a) { return secondImage(run, a[0], false); }},
         {"flat", 1, "flat FILE", [](ProcessRun& run, const OpArgs& a) { return secondImage(run, a[0], true); }},
-        {"merge", 5, "merge FILE X1 Y1 X2 Y2 [average] [centre]", mergeWith},
+        {"merge", 5, "merge FILE X1 Y1 X2 Y2 [average] [centre]", mergeWith, 2},
         {"hot-pixel-map", 1, "hot-pixel-map FILE",
          [](ProcessRun& run, const OpArgs& a) {
              if (loadHotPixelMap(run.ws, run.files.hotPixels, a[0]) != HotPixelLoadResult::Loaded) return OpStatus::Refused;
@@ -190,15 +173,17 @@ const std::vector<Operation>& operations() {
 }
 
 const Operation* findOperation(const std::string& name) {
-    for (const Operation& op : operations())
-        if (name == op.name) return &op;
+    for (const auto* table : {&operations(), &colourOperations()})
+        for (const Operation& op : *table)
+            if (name == op.name) return &op;
     return nullptr;
 }
 
 void usage(std::ostream& err) {
     printUsage(err, "process");
     err << "operations:\n";
-    for (const Operation& op : operations()) err << "  " << op.usage << "\n";
+    for (const auto* table : {&operations(), &colourOperations()})
+        for (const Operation& op : *table) err << "  " << op.usage << "\n";
 }
 
 struct Step {
@@ -223,8 +208,8 @@ std::optional<std::vector<Step>> parseSteps(const std::vector<std::string>& word
         Step step{op, OpArgs(words.begin() + static_cast<std::ptrdiff_t>(i),
                              words.begin() + static_cast<std::ptrdiff_t>(i) + op->arguments)};
         i += static_cast<std::size_t>(op->arguments);
-        if (std::string(op->name) == "merge")
-            while (i < words.size() && (words[i] == "average" || words[i] == "centre")) step.args.push_back(words[i++]);
+        for (int more = 0; more < op->optionalArguments && i < words.size() && !findOperation(words[i]); ++more)
+            step.args.push_back(words[i++]);
         steps.push_back(std::move(step));
     }
     if (steps.empty()) {

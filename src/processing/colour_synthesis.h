@@ -29,11 +29,17 @@ struct ColourSynthesisOptions {
     int unsharpDiameter = 3;  // 2..6
     int unsharpPower = 1;     // 1..6
     bool antiAlias = false;
+    // The mosaic phases at the first pixel: the "Pixel Offset" and "Line
+    // Offset" camera corrections of the program defaults.
+    bool pixelOffset = true;
+    bool lineOffset = false;
 };
 
-// The options as the settings record holds them (the daylight flag is not stored there).
+// The options as the settings record holds them (the daylight flag is not
+// stored there), with the mosaic phases of the camera corrections.
 ColourSynthesisOptions colourSynthesisOptions(const SettingsRecord& settings, bool daylightImage);
-// Writes the options back into the record (all but the daylight flag and the colour-weight flag).
+// Writes the options back into the record (all but the daylight flag, the
+// colour-weight flag and the mosaic phases, which other dialogs own).
 void storeColourSynthesisOptions(SettingsRecord& settings, const ColourSynthesisOptions& options);
 
 inline constexpr const char* kColourCalculationTitle = "COLOUR CALCULATION IN PROGRESS";
@@ -45,6 +51,11 @@ enum class SynthesisResult { Done, AlreadyColour };
 // copy and the enhancement chain, without dialog and without display refresh.
 // Refuses an image that is already colour (the caller shows the message).
 SynthesisResult synthesizeColourImage(CoreWorkspace& ws, const ColourSynthesisOptions& options, Progress& progress);
+
+// The colour calculation of rows 0..578 and its post-processing alone: the
+// colour planes and the luminance (filter scratch buffer) from the mosaic in
+// the raw frame, which stays as it is. No flag changes.
+void colourCalculationAndRepair(CoreWorkspace& ws, const ColourSynthesisOptions& options, Progress& progress);
 
 enum class AntiAliasResult { Done, NotColour };
 

@@ -44,6 +44,14 @@ void fillNonLinearStretch(Plane16& t, int k) {
     }
 }
 
+void fillColourStretch(Plane16& t, double k) {
+    for (int i = 0; i < 16384; ++i) {
+        const double x = i / 16384.0;
+        t[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(std::trunc(16384.0 * k * x / (x * (k - 1.0) + 1.0)));
+    }
+    for (int i = 16384; i < kStretchEntries; ++i) t[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i);
+}
+
 void fillLogStretch(Plane16& t) {
     for (int i = 0; i < kStretchEntries; ++i)
         t[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(std::trunc(3151.0 * std::log(i + 1.0)));

@@ -25,4 +25,10 @@ void fillLogStretch(Plane16& table);
 void fillAntiLogStretch(Plane16& table);
 void fillInversion(Plane16& table);
 
+// The colour synthesis stretch of power k: the hyperbolic curve over entries
+// 0..16,383 (x = i / 16,384), reaching 16,384 at their end; from there on the
+// identity, so that the brightest luminance keeps its value instead of reading
+// whatever an earlier stretch left in the upper half.
+void fillColourStretch(Plane16& table, double power);
+
 }  // namespace vesperin

@@ -15,8 +15,11 @@ MountModel::GuideState MountModel::advance(GuideState s, std::int64_t to) const 
     double dt = static_cast<double>(to - s.t) / 1000.0;
     int ra = ((s.bits & 8) ? 1 : 0) - ((s.bits & 1) ? 1 : 0);
     int dec = ((s.bits & 4) ? 1 : 0) - ((s.bits & 2) ? 1 : 0);
-    s.ra += ra * config_.guideRateRa * dt;
+    s.ra += (ra * config_.guideRateRa + s.raRate) * dt;
     s.decGear += dec * config_.guideRateDec * dt;
+    // The motors turn the Dec axis with its gears: no play is taken up.
+    s.decGear += s.decRate * dt;
+    s.dec += s.decRate * dt;
     // The axis follows the gears only once they have crossed the play.
     double half = config_.decBacklash / 2;
     s.dec = std::clamp(s.dec, s.decGear - half, s.decGear + half);
@@ -24,22 +27,45 @@ MountModel::GuideState MountModel::advance(GuideState s, std::int64_t to) const 
     return s;
 }
 
-void MountModel::setRelays(std::uint8_t bits, std::int64_t t) {
-    bits_ = bits & 0x0F;
-    events_.push_back({t, bits_, 0, 0});
+MountModel::GuideState MountModel::apply(GuideState s, const Event& e) {
+    switch (e.kind) {
+        case EventKind::Relays: s.bits = e.bits; break;
+        case EventKind::Offset:
+            s.ra += e.ra;
+            s.dec += e.dec;
+            s.decGear += e.dec;
+            break;
+        case EventKind::Motion:
+            s.raRate = e.ra;
+            s.decRate = e.dec;
+            break;
+    }
+    return s;
 }
 
-void MountModel::offset(double ra, double dec, std::int64_t t) { events_.push_back({t, bits_, ra, dec}); }
+void MountModel::insert(const Event& e) {
+    auto at = std::upper_bound(events_.begin(), events_.end(), e.t,
+                               [](std::int64_t t, const Event& x) { return t < x.t; });
+    events_.insert(at, e);
+}
+
+void MountModel::setRelays(std::uint8_t bits, std::int64_t t) {
+    bits_ = bits & 0x0F;
+    insert({t, EventKind::Relays, bits_, 0, 0});
+}
+
+void MountModel::offset(double ra, double dec, std::int64_t t) { insert({t, EventKind::Offset, 0, ra, dec}); }
+
+void MountModel::setMotion(double raRate, double decRate, std::int64_t t) {
+    std::erase_if(events_, [t](const Event& e) { return e.kind == EventKind::Motion && e.t > t; });
+    insert({t, EventKind::Motion, 0, raRate, decRate});
+}
 
 Vec2 MountModel::pointing(std::int64_t t) const {
     GuideState s = base_;
     for (const Event& e : events_) {
         if (e.t > t) break;
-        s = advance(s, e.t);
-        s.bits = e.bits;
-        s.ra += e.ra;
-        s.dec += e.dec;
-        s.decGear += e.dec;
+        s = apply(advance(s, e.t), e);
     }
     s = advance(s, t);
     double seconds = static_cast<double>(t) / 1000.0;
@@ -54,17 +80,13 @@ void MountModel::setConfig(const MountConfig& config, std::int64_t t) {
     config_ = config;
     const Vec2 after = pointing(t);
     // The difference goes in as a move at t, so nothing jumps.
-    events_.push_back({t, bits_, before.x - after.x, before.y - after.y});
+    offset(before.x - after.x, before.y - after.y, t);
 }
 
 void MountModel::forget(std::int64_t t) {
     auto it = events_.begin();
     while (it != events_.end() && it->t <= t) {
-        base_ = advance(base_, it->t);
-        base_.bits = it->bits;
-        base_.ra += it->ra;
-        base_.dec += it->dec;
-        base_.decGear += it->dec;
+        base_ = apply(advance(base_, it->t), *it);
         ++it;
     }
     events_.erase(events_.begin(), it);

@@ -29,6 +29,7 @@ SimulatedBox::SimulatedBox(const SimulatorConfig& config, Clock& clock)
           return s;
       }()),
       mount_(config.mount),
+      focuser_(config.focusOffset),
       main_(kFullWidth, kFullHeight, config.mainSensor, mixSeed(config.seed, kMainSensorSeed)),
       guider_(kGuiderWidth, kGuiderHeight, config.guiderSensor, mixSeed(config.seed, kGuiderSensorSeed)),
       mainRenderer_(kFullWidth, kFullHeight),
@@ -267,8 +268,14 @@ SkyView SimulatedBox::guiderView() const {
     return v;
 }
 
-Vec2 SimulatedBox::mainPosition(Vec2 sky) { return SkyRenderer::project(mainView(), sky, mount_.pointing(now())); }
-Vec2 SimulatedBox::guiderPosition(Vec2 sky) { return SkyRenderer::project(guiderView(), sky, mount_.pointing(now())); }
+Vec2 SimulatedBox::mainPosition(Vec2 sky) { return positionOn(mainView(), sky); }
+Vec2 SimulatedBox::guiderPosition(Vec2 sky) { return positionOn(guiderView(), sky); }
+
+Vec2 SimulatedBox::positionOn(const SkyView& view, Vec2 sky) {
+    const Vec2 pointing = mount_.pointing(now());
+    const Vec2 copy = SkyRenderer::nearestCopy(view, sky, pointing, {field_.periodX(), field_.periodY()});
+    return SkyRenderer::project(view, copy, pointing);
+}
 
 std::vector<Vec2> SimulatedBox::pointingSamples(std::int64_t from, std::int64_t to) const {
     // One sample per half second of exposure, at most eight: enough to trail a drifting star.
@@ -285,7 +292,9 @@ std::vector<Vec2> SimulatedBox::pointingSamples(std::int64_t from, std::int64_t 
 Seeing SimulatedBox::nextSeeing(std::uint64_t purpose, double scale) {
     SimRandom r(mixSeed(config_.seed, kSeeing + purpose, ++frames_));
     Seeing s;
-    s.fwhm = scale * config_.seeingFwhm * std::max(0.5, 1.0 + config_.seeingVariation * r.normal());
+    // Defocus blurs the star on top of the seeing; a star is sharpest (its peak highest) at best focus.
+    const double seeing = config_.seeingFwhm * std::max(0.5, 1.0 + config_.seeingVariation * r.normal());
+    s.fwhm = scale * std::hypot(seeing, focuser_.blur(now()));
     s.shift = {scale * config_.seeingJitter * r.normal(), scale * config_.seeingJitter * r.normal()};
     return s;
 }

@@ -16,6 +16,7 @@
 #include "camera/command_block.h"
 #include "camera/usb_backend.h"
 #include "core/platform.h"
+#include "sim/focuser_model.h"
 #include "sim/mount_model.h"
 #include "sim/sensor_model.h"
 #include "sim/simulator_config.h"
@@ -69,6 +70,11 @@ public:
     void setWorld(const SimulatorWorld& world) { pendingWorld_ = world; }
     SimulatorWorld world() const { return pendingWorld_ ? *pendingWorld_ : worldOf(config_); }
     MountModel& mount() { return mount_; }
+    // The focuser on the main camera: its distance from best focus widens the stars.
+    FocuserModel& focuser() { return focuser_; }
+    // The box's time (ms of the shared clock, never wrapping): what the mount
+    // and the focuser are told when something drives them.
+    std::int64_t time() { return now(); }
     const StarField& starField() const { return field_; }
     SensorModel& mainSensor() { return main_; }
     SensorModel& guiderSensor() { return guider_; }
@@ -93,6 +99,7 @@ private:
     Fate nextTransfer(bool read);
     std::uint64_t faultFreeTransfers() const;
     std::int64_t now();
+    Vec2 positionOn(const SkyView& view, Vec2 sky);
     std::vector<Vec2> pointingSamples(std::int64_t from, std::int64_t to) const;
     Seeing nextSeeing(std::uint64_t purpose, double scale);
     void execute(const DecodedCommand& c);
@@ -106,6 +113,7 @@ private:
     Clock& clock_;
     StarField field_;
     MountModel mount_;
+    FocuserModel focuser_;
     SensorModel main_;
     SensorModel guider_;
     SkyRenderer mainRenderer_;

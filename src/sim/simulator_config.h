@@ -21,6 +21,7 @@ struct SimulatorConfig {
     double seeingJitter = 0.15;     // image motion of the moment, pixels rms
     double skyBackground = 25;      // electrons per second on a white pixel
     double cameraAngleDeg = 0;      // the main camera's x axis to the RA axis
+    double focusOffset = 0;         // the focuser's start from best focus: pixels of blur on the seeing
     bool covered = false;           // telescope covered: dark frames
     double transparency = 1.0;      // share of the light that passes the sky, 0 to 1
     bool cloudsPassing = false;     // banks of cloud dim the sky now and then

@@ -19,6 +19,14 @@ Vec2 SkyRenderer::project(const SkyView& v, Vec2 sky, Vec2 pointing) {
             v.centreY + v.scale * (std::sin(a) * dx + std::cos(a) * dy)};
 }
 
+Vec2 SkyRenderer::nearestCopy(const SkyView& v, Vec2 sky, Vec2 pointing, Vec2 period) {
+    auto wrap = [](double value, double offset, double p) {
+        return p > 0 ? value - p * std::round(offset / p) : value;
+    };
+    return {wrap(sky.x, sky.x + pointing.x - v.skyCentre.x, period.x),
+            wrap(sky.y, sky.y + pointing.y - v.skyCentre.y, period.y)};
+}
+
 namespace {
 
 // Fraction of a Gaussian of width sigma centred at c that falls on pixel i.
@@ -56,7 +64,11 @@ void SkyRenderer::render(const StarField& field, const SkyView& view, const std:
     const double sigma = std::max(0.3, seeing.fwhm / 2.3548);
     const float share = 1.0f / static_cast<float>(pointing.size());
     float wx[96], wy[96];
-    for (const Star& s : field.stars()) {
+    const Vec2 period{field.periodX(), field.periodY()};
+    for (const Star& star : field.stars()) {
+        // One copy for the whole exposure, so that a trail is never split.
+        const Vec2 at = nearestCopy(view, {star.x, star.y}, pointing.front(), period);
+        const Star s{at.x, at.y, star.flux, star.colour};
         // Out to where the profile drops below a tenth of an electron per second.
         double peakRate = s.flux / (2.0 * 3.14159265358979323846 * sigma * sigma);
         double reach = peakRate > 0.1 ? sigma * std::sqrt(2.0 * std::log(peakRate / 0.1)) : 0.0;

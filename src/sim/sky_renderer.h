@@ -61,6 +61,10 @@ public:
 
     // Where a sky offset lands on the camera for a given mount pointing.
     static Vec2 project(const SkyView& view, Vec2 sky, Vec2 pointing);
+    // The star field repeats beyond its area (every `period` pixels), so that
+    // a mount that slews far away still looks at stars: the copy of `sky`
+    // nearest to where the camera looks.
+    static Vec2 nearestCopy(const SkyView& view, Vec2 sky, Vec2 pointing, Vec2 period);
 
 private:
     int width_;

@@ -27,7 +27,7 @@ double randomFlux(SimRandom& r, double lo, double hi) {
 
 }  // namespace
 
-StarField::StarField(const StarFieldConfig& c) {
+StarField::StarField(const StarFieldConfig& c) : halfWidth_(c.halfWidth), halfHeight_(c.halfHeight) {
     SimRandom r(mixSeed(c.seed, 1));
     auto add = [&](double fx, double fy, double flux, StarColour colour) {
         stars_.push_back({skyXOfFrame(fx), skyYOfFrame(fy), flux, colour});

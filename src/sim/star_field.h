@@ -50,8 +50,12 @@ public:
     explicit StarField(const StarFieldConfig& config);
     const std::vector<Star>& stars() const { return stars_; }
     const HardCases& hardCases() const { return hard_; }
+    // The field's width and height: beyond them the sky repeats.
+    double periodX() const { return 2 * halfWidth_; }
+    double periodY() const { return 2 * halfHeight_; }
 
 private:
+    double halfWidth_ = 0, halfHeight_ = 0;
     std::vector<Star> stars_;
     HardCases hard_;
 };

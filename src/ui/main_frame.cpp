@@ -23,10 +23,12 @@
 #include <filesystem>
 
 #include "camera/camera_system.h"
+#include "camera/ui/camera_commands.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
 #include "core/view_zoom.h"
 #include "files/display_bitmap.h"
+#include "processing/ui/colour_commands.h"
 #include "files/image_save.h"
 #include "files/ui/file_commands.h"
 #include "files/unsaved_changes.h"
@@ -84,7 +86,9 @@ MainFrame::MainFrame(Workspace& ws) : ws_(ws) {
     registerOwnCommands();
     registerFileCommands(commands_, *this);
     registerProcessingCommands(commands_, *this);
+    registerColourCommands(commands_, *this);
     registerGuidingCommands(commands_, *this);
+    registerCameraCommands(commands_, *this);
     // The camera link opens on the first camera command, with the USB layer the
     // program installed, and closes at Exit.
     addExitHook([this] { closeCameraLink(ws_.camera); });

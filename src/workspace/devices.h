@@ -12,12 +12,14 @@
 
 #include "camera/usb_backend.h"
 #include "core/platform.h"
+#include "sim/scope_config.h"
 #include "sim/simulator_config.h"
 
 namespace vesperin {
 
 namespace sim {
 class SimulatedBox;
+class SimulatedScope;
 }
 struct Workspace;
 
@@ -34,6 +36,10 @@ struct DeviceOptions {
     sim::SimulatorConfig simulation;
     // Trace every USB transfer to this file (a command's --trace, or VESPERIN_USB_TRACE).
     std::optional<std::filesystem::path> usbTrace;
+    sim::ScopeConfig scope;                // the simulated mount and AO unit
+    // The PC serial route's device, whatever the settings' COM port says
+    // (the command line's --port); none: "COMn" as comPortPath() maps it.
+    std::optional<std::string> serialDevice;
 };
 
 enum class UsbTraceStart { NotAsked, Started, CannotOpen };
@@ -43,13 +49,21 @@ enum class UsbTraceStart { NotAsked, Started, CannotOpen };
 struct InstalledDevices {
     sim::SimulatedBox* simulatedBox = nullptr;
     UsbTraceStart trace = UsbTraceStart::NotAsked;
+    // The simulated mount and AO unit behind the box's serial ports and, when
+    // no COM port device is configured, on the program's own pseudo-terminal.
+    sim::SimulatedScope* simulatedScope = nullptr;
+    std::string ownMountDevice;  // that pseudo-terminal's path, or ""
 };
 
 // The USB layer the options ask for: the simulated box, or libusb (real hardware).
 std::unique_ptr<UsbBackend> makeUsbBackend(const DeviceOptions& options, Clock& clock);
 
-// Puts the chosen devices behind the workspace's camera link, and starts the
-// USB trace the options ask for (or, when they ask for none, the environment).
+// Puts the chosen devices behind the workspace's camera link and telescope
+// link, and starts the USB trace the options ask for (or, when they ask for
+// none, the environment). With the simulator, the simulated mount answers on
+// the box's serial ports and, unless a COM port device is configured
+// ($VESPERIN_COMn) or given, on a pseudo-terminal of the program's own that
+// the PC route opens.
 InstalledDevices installDevices(Workspace& ws, const DeviceOptions& options);
 
 }  // namespace vesperin

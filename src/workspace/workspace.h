@@ -10,6 +10,7 @@
 #include "core/core_workspace.h"
 #include "files/files_state.h"
 #include "guiding/guide_star_state.h"
+#include "telescope/telescope_link.h"
 
 namespace vesperin {
 
@@ -19,12 +20,14 @@ struct Workspace : CoreWorkspace {
     FilesState files;          // FITS fields, hot pixel map settings, what the file dialogs remember
     GuideStarState guideStar;  // picked stars, centres, pick modes
     CameraSystem camera;       // the USB link, the camera state and dark frames; no USB layer until one is installed
+    ColourSynthesisSession colourSynthesis;  // what Synthesize Colour remembers between runs (the daylight option)
     AcquisitionState acquisition;  // the acquisition loop's run state and its dark frame file buffer
+    TelescopeLink telescope{*this, camera};  // the serial link to mount, AO unit and accessory; the guide port
 };
 
 // The parts of the workspace the acquisition loop works on.
 inline AcquisitionParts acquisitionParts(Workspace& ws, WallClock wallClock = systemWallClock) {
-    return AcquisitionParts{ws, ws.camera, ws.files, ws.guideStar, ws.acquisition, std::move(wallClock)};
+    return AcquisitionParts{ws, ws.camera, ws.files, ws.guideStar, ws.acquisition, ws.colourSynthesis, std::move(wallClock)};
 }
 
 }  // namespace vesperin

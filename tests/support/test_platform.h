@@ -9,9 +9,17 @@
 
 #include "core/paths.h"
 #include "core/system_platform.h"
+#include "workspace/devices.h"
 #include "workspace/workspace.h"
 
 namespace vesperin::testing {
+
+// The devices of a run with the simulated camera box, sky and mount.
+inline DeviceOptions simulatedDevices() {
+    DeviceOptions options;
+    options.simulator = true;
+    return options;
+}
 
 class RecordingMessenger : public Messenger {
 public:

@@ -284,7 +284,7 @@ private slots:
 
     void simulatedFrameInTheMainWindow() {
         Workspace& ws = env->ws();
-        installDevices(ws, DeviceOptions{.simulator = true});
+        installDevices(ws, testing::simulatedDevices());
         QVERIFY(openCameraLink(ws, ws.camera, true) == CameraOpenResult::Open);
         QVERIFY(mainCameraExposure(ws, ws.camera, {{ExposureUnit::Seconds, 5}, ReadoutMode::HighResProgressive, false}).ok());
         frame->refreshDisplay();

@@ -87,7 +87,7 @@ private slots:
 
     void everyCommandOfTheMenusHasAHandler() {
         for (int id : {1, 2, 101, 103, 118, 102, 104, 105, 106, 107, 108, 109, 3, 4, 5, 7, 15, 22, 128, 129, 173, 117,
-                       17, 111, 6, 9, 10, 8, 522, 21, 16, 19, 20})
+                       17, 111, 6, 9, 10, 8, 522, 21, 16, 19, 20, 114, 115, 116, 119, 130})
             QVERIFY2(frame->commands().has(id), qPrintable(QString::number(id)));
     }
 

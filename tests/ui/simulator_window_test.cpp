@@ -25,7 +25,7 @@ private slots:
     void theMenuOpensOneWindowThatSteersTheNextFrame() {
         testing::TestEnv env;
         Workspace& ws = env.ws();
-        const InstalledDevices installed = installDevices(ws, DeviceOptions{.simulator = true});
+        const InstalledDevices installed = installDevices(ws, testing::simulatedDevices());
         QVERIFY(installed.simulatedBox);
         sim::SimulatedBox& box = *installed.simulatedBox;
         auto frame = startMainWindow(ws);
