@@ -160,10 +160,8 @@ int runExpose(const Args& args) {
     CountingBeeper beeper;
     StreamMessenger messenger(std::cerr);
     auto ws = std::make_unique<Workspace>(Platform{clock, events, beeper, messenger, paths});
-    if (loadSettings(ws->settings, ws->platform) != SettingsResult::Ok) {
-        showMessage(messenger, msg::kSettingsNotLoaded);
-        return 1;
-    }
+    // A missing or unreadable settings file is reported once; the run goes on with the defaults.
+    if (loadSettings(ws->settings, ws->platform) != SettingsResult::Ok) showMessage(messenger, msg::kSettingsNotLoaded);
     const std::time_t realStart = std::time(nullptr);
     WallClock wallClock = systemWallClock;
     if (parsed->devices.simulator)
@@ -192,7 +190,7 @@ int runExpose(const Args& args) {
     if (parsed->out && outcome.framesFinished > 0) {
         FitsFields& fits = ws->files.fits;
         if (!request.autoSave) setObservationTime(fits, ws->files.exposureStart, ws->files.exposureEnd);
-        if (writeImageForCli(*ws, fits, parsed->out->string(), std::nullopt, std::cerr) != 0) return 1;
+        if (writeImageForCli(*ws, fits, parsed->out->string(), args.value("--to"), std::cerr) != 0) return 1;
     }
     std::cout << outcome.framesFinished << " finished, " << outcome.framesDropped << " dropped"
               << (outcome.aborted ? ", aborted" : "") << "\n";

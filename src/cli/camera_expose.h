@@ -18,12 +18,12 @@ int runExpose(const Args& args);
 inline constexpr const char* kExposeUsage =
     "expose [--simulator] [--mode binned2x2|binned2x1|progressive|interlaced] [--unit q|h|t|s|m] [--count N] "
     "[--frames N] [--continuous RUNS] [--pause MINUTES] [--countdown] [--average] [--alternative] "
-    "[--auto-dark FILE] [--auto-colour OPTIONS] [--autosave] [--out FILE] [--trace FILE] [--sim-seed N] "
+    "[--auto-dark FILE] [--auto-colour OPTIONS] [--autosave] [--out FILE] [--to FORMAT] [--trace FILE] [--sim-seed N] "
     "[--sim-drift X,Y] [--sim-seeing PIXELS] [--sim-covered] [--sim-fault FAULTS]...";
 
 inline const std::vector<std::string> kExposeOptionsWithValue = {
     "--mode",        "--unit", "--count", "--frames",   "--continuous", "--pause",      "--auto-dark",
-    "--auto-colour", "--out",  "--trace", "--sim-seed", "--sim-drift",  "--sim-seeing", "--sim-fault"};
+    "--auto-colour", "--out",  "--to", "--trace", "--sim-seed", "--sim-drift",  "--sim-seeing", "--sim-fault"};
 
 struct ExposeArgs {
     AcquisitionRequest request;  // from the options only; the program defaults are added from the settings

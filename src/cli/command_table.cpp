@@ -56,7 +56,10 @@ const std::vector<CliCommand>& cliCommands() {
          runGuiderCapture, kCameraOptionsWithValue, std::vector<std::string>{"--simulator", "--sim-covered"}, 1},
         {"expose", kExposeUsage,
          "run the acquisition loop of the camera interface command; one line per finished frame", runExpose,
-         kExposeOptionsWithValue},
+         kExposeOptionsWithValue,
+         std::vector<std::string>{"--simulator", "--countdown", "--average", "--alternative", "--autosave",
+                                  "--sim-covered"},
+         0},
         {"process",
          "process IN OUT OP [ARGS] [OP [ARGS]]... [--to FORMAT]",
          "load IN, apply the operations in order as the menu commands do, write OUT as convert does "

@@ -54,7 +54,8 @@ void runAcquisitionFromWindow(AppContext& app) {
                                star.starPicked ? star.guideStarX : 0, star.starPicked ? star.guideStarY : 0);
     WindowAcquisitionView view(app);
     request = prepareAcquisition(parts, request, view);
-    runAcquisition(parts, request, view);
+    // A frame just taken is the new starting point of "changed since".
+    if (runAcquisition(parts, request, view).framesFinished > 0) app.imageChanged(ImageChange::Taken);
 }
 
 }  // namespace vesperin::ui
