@@ -30,6 +30,7 @@
 #include "guiding/ui/guiding_commands.h"
 #include "processing/ui/colour_commands.h"
 #include "processing/ui/processing_commands.h"
+#include "telescope/ui/telescope_commands.h"
 #include "files/image_save.h"
 #include "processing/second_image.h"
 #include "ui/menu_table.h"
@@ -72,6 +73,7 @@ MainFrame::MainFrame(Workspace& ws) : ws_(ws) {
     registerColourCommands(commands_, *this);
     registerGuidingCommands(commands_, *this);
     registerCameraCommands(commands_, *this);
+    registerTelescopeCommands(commands_, *this);
     // The camera link opens on the first camera command, with the USB layer the
     // program installed, and closes at Exit.
     addExitHook([this] { closeCameraLink(ws_.camera); });
