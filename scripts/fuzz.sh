@@ -10,7 +10,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 cd "$here"
 build_dir=${VESPERIN_FUZZ_BUILD_DIR:-build-fuzz}
 seconds=${VESPERIN_FUZZ_SECONDS:-10}
-targets=(image_loader fits_header file_layout hot_pixel_map settings_loader)
+targets=(image_loader fits_header file_layout hot_pixel_map settings_loader foreign_image)
 
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DVESPERIN_FUZZ=ON -DVESPERIN_BUILD_UI=OFF -DVESPERIN_BUILD_BENCH=OFF -DBUILD_TESTING=OFF >/dev/null

@@ -28,7 +28,7 @@ int runCameraCommand(const Args& args, CameraHead head, int (*work)(CameraRun& r
     auto parsed = parseCaptureArgs(args, head, std::cerr);
     if (!parsed) return 2;
     CliContext ctx(args, parsed->devices.simulator ? CliClock::Virtual : CliClock::Steady);
-    if (!ctx.loadSettings()) return 1;
+    ctx.loadSettings();  // a failure is reported; the defaults then stand
     Workspace& ws = ctx.workspace();
     CameraRun run{*parsed, ctx, installDevices(ws, parsed->devices)};
     if (openCameraLink(ws, ws.camera, head == CameraHead::Main) != CameraOpenResult::Open) return 1;
@@ -78,7 +78,7 @@ int capture(CameraRun& run) {
     ws.image.focusMode = false;
     const double seconds =
         static_cast<double>(exposureMilliseconds(request.exposure.unit, request.exposure.count, false)) / 1000.0;
-    if (writeCapturedFrame(ws, run.parsed.out, seconds) != FrameWriteResult::Ok) return 1;
+    if (writeCapturedFrame(ws, run.parsed.out, seconds, run.parsed.to) != FrameWriteResult::Ok) return 1;
     printStar(std::cout, ws.camera.state.star);
     return 0;
 }

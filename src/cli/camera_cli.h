@@ -20,12 +20,16 @@ int runGuiderCapture(const Args& args);
 inline const std::vector<std::string> kCameraOptionsWithValue = {"--mode",      "--unit",       "--count",
                                                                   "--sim-seed",  "--sim-drift",  "--sim-seeing",
                                                                   "--sim-fault"};
+// capture also takes --to, as convert does.
+inline const std::vector<std::string> kCaptureOptionsWithValue = {
+    "--mode", "--unit", "--count", "--to", "--sim-seed", "--sim-drift", "--sim-seeing", "--sim-fault"};
 
 // Everything a camera command was asked for, parsed once.
 struct CaptureArgs {
     std::filesystem::path out;
     ExposureRequest exposure;     // the main camera's request (unit, count, mode)
     bool dark = false;            // capture --dark: a covered dark frame first, then subtracted
+    std::optional<std::string> to;  // capture --to: the output format
     DeviceOptions devices;        // --simulator (or VESPERIN_SIMULATOR) and the simulated world's settings
 };
 
@@ -41,6 +45,8 @@ enum class FrameWriteResult { Ok, Failed };
 
 // Writes the current frame as convert does: FITS for .fit/.fits, TIFF for
 // .tif/.tiff, the grey display bitmap for .bmp, the camera's raw file otherwise.
-FrameWriteResult writeCapturedFrame(Workspace& ws, const std::filesystem::path& out, double exposureSeconds);
+// The observation time is the middle of the exposure.
+FrameWriteResult writeCapturedFrame(Workspace& ws, const std::filesystem::path& out, double exposureSeconds,
+                                    const std::optional<std::string>& to = std::nullopt);
 
 }  // namespace vesperin::cli

@@ -95,6 +95,18 @@ std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CameraHead head, s
     }
     CaptureArgs parsed;
     parsed.out = args.positional[0];
+    // The output's name must agree with what is written, before anything is exposed.
+    if (head == CameraHead::Main) {
+        parsed.to = args.value("--to");
+        if (const std::string problem = outputFormatProblem(parsed.out.string(), parsed.to); !problem.empty()) {
+            err << "vesperin-cli: " << problem << "\n";
+            return std::nullopt;
+        }
+    } else if (const std::string ext = parsed.out.extension().string();
+               !ext.empty() && ext != ".bmp" && ext != ".BMP") {
+        err << "vesperin-cli: " << parsed.out.string() << ": guider-capture writes the guider bitmap; name it .bmp\n";
+        return std::nullopt;
+    }
     if (auto m = args.value("--mode")) {
         auto it = kModes.find(*m);
         if (head != CameraHead::Main || it == kModes.end()) {
@@ -115,9 +127,9 @@ std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CameraHead head, s
         parsed.exposure.exposure.unit = exposureUnitFromLetter((*u)[0]).value_or(ExposureUnit::Seconds);
     }
     if (auto c = args.value("--count")) {
-        auto v = parseNumberIn(*c, 0, 32767);
+        auto v = parseNumberIn(*c, 1, 32767);
         if (!v) {
-            err << "vesperin-cli: --count takes a whole number from 0 to 32767\n";
+            err << "vesperin-cli: --count " << *c << " is out of range: a whole number from 1 to 32767\n";
             return std::nullopt;
         }
         parsed.exposure.exposure.count = static_cast<int>(*v);
@@ -134,13 +146,15 @@ std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CameraHead head, s
     return parsed;
 }
 
-FrameWriteResult writeCapturedFrame(Workspace& ws, const std::filesystem::path& out, double exposureSeconds) {
+FrameWriteResult writeCapturedFrame(Workspace& ws, const std::filesystem::path& out, double exposureSeconds,
+                                    const std::optional<std::string>& to) {
     FilesState files;
     files.fits.exposureSeconds = exposureSeconds;
-    const std::time_t now = std::time(nullptr);
-    setObservationTime(files.fits, now, now);
-    return writeImageForCli(ws, files.fits, out.string(), std::nullopt, std::cerr) == 0 ? FrameWriteResult::Ok
-                                                                                         : FrameWriteResult::Failed;
+    // The exposure has just ended: it started its length ago.
+    const std::time_t end = std::time(nullptr);
+    setObservationTime(files.fits, end - static_cast<std::time_t>(exposureSeconds), end);
+    return writeImageForCli(ws, files.fits, out.string(), to, std::cerr) == 0 ? FrameWriteResult::Ok
+                                                                              : FrameWriteResult::Failed;
 }
 
 }  // namespace vesperin::cli

@@ -40,7 +40,9 @@ public:
     StreamMessenger& messenger() { return messenger_; }
     std::ostream& out() { return std::cout; }
     std::ostream& err() { return std::cerr; }
-    // Loads the settings of the data root; false after a failure was reported.
+    // Loads the settings of the data root; false after a failure was
+    // reported. A command then carries on with the defaults: a missing or
+    // unreadable settings file never blocks one.
     bool loadSettings();
 
 private:
@@ -63,6 +65,11 @@ struct CliCommand {
     const char* summary;
     CommandFn run;
     std::vector<std::string> optionsWithValue;  // besides --root
+    // The switches (options without a value) it takes. When they are given,
+    // any other option is refused with exit 2; a command that leaves them
+    // out is not checked.
+    std::optional<std::vector<std::string>> switches = std::nullopt;
+    int mostPositionals = -1;  // -1: the command counts them itself
 };
 
 const std::vector<CliCommand>& cliCommands();
@@ -73,6 +80,9 @@ std::string usageLine(const CliCommand& command);
 void printUsage(std::ostream& err, std::string_view name);
 // The options of a command that take a value, --root included.
 std::vector<std::string> optionsWithValue(const CliCommand& command);
+// Empty when every option and the number of arguments are the command's;
+// else the refusal, naming what is not.
+std::string argumentProblem(const CliCommand& command, const Args& args);
 
 int runSettings(const Args& args);
 

@@ -20,16 +20,17 @@ struct PlaneStatistics {
     std::string mean;  // two decimals
 };
 
-PlaneStatistics statisticsOf(const Plane16& plane) {
+// Over the image at its size (a binned 2x2 frame is 376 x 290).
+PlaneStatistics statisticsOf(const Plane16& plane, std::size_t pixels) {
     PlaneStatistics s;
     std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < kFullPixels; ++i) {
+    for (std::size_t i = 0; i < pixels; ++i) {
         s.minimum = std::min(s.minimum, plane[i]);
         s.maximum = std::max(s.maximum, plane[i]);
         sum += plane[i];
     }
     char mean[32];
-    std::snprintf(mean, sizeof mean, "%.2f", static_cast<double>(sum) / kFullPixels);
+    std::snprintf(mean, sizeof mean, "%.2f", static_cast<double>(sum) / static_cast<double>(pixels));
     s.mean = mean;
     return s;
 }
@@ -58,23 +59,29 @@ int runInfo(const Args& args) {
             << ws.images.hotPixelCount << "\n";
         return 0;
     }
-    if (outcome.status != LoadStatus::Image) return 1;
+    if (outcome.status != LoadStatus::Image) {
+        reportLoadFailure(ctx, path, outcome);
+        return 1;
+    }
 
-    const PlaneStatistics raw = statisticsOf(ws.images.rawFrameBuffer);
+    const std::size_t pixels =
+        static_cast<std::size_t>(ws.geometry.width) * static_cast<std::size_t>(ws.geometry.height);
+    const PlaneStatistics raw = statisticsOf(ws.images.rawFrameBuffer, pixels);
     out << "file: " << path << "\nlength: " << length << " bytes\nlayout: " << layoutName(outcome.layout)
+        << "\nsize: " << ws.geometry.width << " x " << ws.geometry.height
         << "\nbinned: " << (ws.image.binnedFrame ? "yes" : "no")
         << "\ncolour: " << (ws.image.colourImage ? "yes" : "no") << "\nminimum: " << raw.minimum
         << "\nmaximum: " << raw.maximum << "\nmean: " << raw.mean << "\n";
     if (ws.image.colourImage) {
         // The planes in the order red, green, blue, as the files hold them.
         for (auto [name, plane] : {std::pair{"red", kRed}, {"green", kGreen}, {"blue", kBlue}}) {
-            const PlaneStatistics p = statisticsOf(ws.images.colourPlanes[plane]);
+            const PlaneStatistics p = statisticsOf(ws.images.colourPlanes[plane], pixels);
             out << name << " minimum: " << p.minimum << "\n"
                 << name << " maximum: " << p.maximum << "\n"
                 << name << " mean: " << p.mean << "\n";
         }
     }
-    if (isFitsLayout(outcome.layout)) {
+    if (isFitsLayout(outcome.layout) || outcome.layout == FileLayout::StandardFits) {
         const SettingsRecord& s = ws.settings;
         const FitsFields& f = files.fits;
         out << "OBJECT: " << s.fitsObject << "\nTELESCOP: " << s.fitsTelescope << "\nINSTRUME: " << s.fitsInstrument

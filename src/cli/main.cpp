@@ -32,7 +32,13 @@ int main(int argc, char** argv) {
     }
     if (const CliCommand* c = findCliCommand(all[0])) {
         std::vector<std::string> rest(all.begin() + 1, all.end());
-        return c->run(parseArgs(rest, optionsWithValue(*c)));
+        const Args args = parseArgs(rest, optionsWithValue(*c));
+        if (const std::string problem = argumentProblem(*c, args); !problem.empty()) {
+            std::cerr << "vesperin-cli: " << problem << "\n";
+            printUsage(std::cerr, c->name);
+            return 2;
+        }
+        return c->run(args);
     }
     std::cerr << "vesperin-cli: unknown command '" << all[0] << "'\n";
     usage(std::cerr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <tuple>
 
 #include "cli/files_cli.h"
 #include "cli/processing_cli.h"
@@ -18,11 +19,16 @@ int runCentroid(const Args& args) {
         x = parseWholeNumber(args.positional[1]);
         y = parseWholeNumber(args.positional[2]);
     }
-    if (!x || !y || *x < 0 || *y < 0 || *x >= width || *y >= height) {
+    if (!x || !y) {
         printUsage(ctx.err(), "centroid");
         return 2;
     }
-    if (!ctx.loadSettings()) return 1;
+    for (auto [name, v, size] : {std::tuple{"x", *x, width}, std::tuple{"y", *y, height}})
+        if (v < 0 || v >= size) {
+            ctx.err() << "vesperin-cli: " << name << " " << v << " is outside the image (0.." << size - 1 << ")\n";
+            return 2;
+        }
+    ctx.loadSettings();  // a failure is reported; the defaults then stand
     Workspace& ws = ctx.workspace();
     radius = ws.settings.starMaskRadius;
     if (auto text = args.value("--radius")) {

@@ -229,7 +229,7 @@ int runProcess(const Args& args) {
     }
     auto steps = parseSteps(args.positional, ctx.err());
     if (!steps) return 2;
-    if (!ctx.loadSettings()) return 1;
+    ctx.loadSettings();  // a failure is reported; the defaults then stand
     ProcessRun run{ctx, ctx.workspace(), {}, ConsoleProgress(ctx.err()), {}, {}, {}};
     Workspace& ws = run.ws;
     if (!loadImageForCli(ctx, run.files, args.positional[0])) return 1;

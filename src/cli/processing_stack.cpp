@@ -60,7 +60,7 @@ int runStack(const Args& args) {
         printUsage(ctx.err(), "stack");
         return 2;
     }
-    if (!ctx.loadSettings()) return 1;
+    ctx.loadSettings();  // a failure is reported; the defaults then stand
     Workspace& ws = ctx.workspace();
     FilesState files;
     RunOptions run{args.has("--average"), static_cast<int>(words.size() - 1)};

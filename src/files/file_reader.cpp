@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace vesperin {
@@ -41,6 +42,24 @@ bool FileReader::skip(std::size_t n) {
     if (file_) return std::fseek(file_, static_cast<long>(n), SEEK_CUR) == 0;
     // As on a file, a skip may go past the end; the next read then comes up short.
     position_ += std::min(n, bytes_.size() - position_);
+    return true;
+}
+
+std::string unreadableBecause(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return std::strerror(errno);
+    std::fclose(f);
+    return {};
+}
+
+bool FileReader::seek(std::uint64_t offset) {
+    if (!open_ || offset > length_) return false;
+    if (file_) return std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
+    position_ = static_cast<std::size_t>(offset);
     return true;
 }
 

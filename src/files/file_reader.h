@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <span>
+#include <string>
 
 namespace vesperin {
 
@@ -26,6 +27,8 @@ public:
     // Reads exactly n bytes; false on a short read (dst then holds what came).
     bool read(void* dst, std::size_t n);
     bool skip(std::size_t n);
+    // Moves to a byte offset from the start; false past the end of the file.
+    bool seek(std::uint64_t offset);
 
 private:
     std::FILE* file_ = nullptr;
@@ -34,5 +37,9 @@ private:
     bool open_ = false;
     std::uint64_t length_ = 0;
 };
+
+// Why a path cannot be read as a file, in the system's words ("No such file or
+// directory", "Permission denied", "Is a directory"); empty when it can be.
+std::string unreadableBecause(const std::filesystem::path& path);
 
 }  // namespace vesperin

@@ -11,7 +11,9 @@
 // there once.
 
 #include <cstddef>
+#include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 
 namespace vesperin {
@@ -63,6 +65,8 @@ struct FilesState {
     int secondImageFilter = 1;
     // The merge dialog is open: loads keep the colour flag and only colour files count as images.
     bool mergeActive = false;
+    // The image's fingerprint when it was last loaded, saved or taken (none yet: changed).
+    std::optional<std::uint64_t> savedImage;
 };
 
 }  // namespace vesperin

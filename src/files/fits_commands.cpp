@@ -9,6 +9,7 @@
 #include "core/settings_file.h"
 #include "files/autosave_path.h"
 #include "files/fits_file.h"
+#include "files/unsaved_changes.h"
 
 namespace vesperin {
 
@@ -82,6 +83,7 @@ QuickSaveResult quickSaveFits(CoreWorkspace& ws, FilesState& files) {
         return QuickSaveResult::WriteFailed;
     }
     ws.settings.lastAutosaveNumber = static_cast<std::int16_t>(static_cast<std::uint16_t>(number));
+    markImageSaved(ws, files);
     if (saveSettings(ws.settings, ws.platform) != SettingsResult::Ok) {
         showMessage(ws.platform.messenger, msg::kSettingsNotSaved);
         return QuickSaveResult::SettingsNotSaved;

@@ -4,8 +4,10 @@
 
 #include "core/messages.h"
 #include "files/fits_file.h"
+#include "files/fits_standard_writer.h"
 #include "files/raw_file.h"
 #include "files/tiff_file.h"
+#include "files/unsaved_changes.h"
 
 namespace vesperin {
 
@@ -23,6 +25,8 @@ FileDialogSpec saveDialogSpec(SaveMode mode, const FilesState& files) {
     switch (mode) {
         case SaveMode::Tiff: return {kTiffSaveFilter, "TIF", "*.TIF", 1};
         case SaveMode::Fits: return {kFitsSaveFilter, "FIT", "*.FIT", 1};
+        case SaveMode::StandardFits:
+            return {kStandardFitsSaveFilter, "fits", "*.fits", 1};
         case SaveMode::Raw:
         case SaveMode::Flat: break;
     }
@@ -76,26 +80,40 @@ std::filesystem::path withDefaultExtension(const std::filesystem::path& path, co
     return p;
 }
 
+namespace {
+
+bool writeImage(CoreWorkspace& ws, FilesState& files, SaveMode mode, const std::filesystem::path& path) {
+    switch (mode) {
+        case SaveMode::Tiff:
+            if (saveTiffFile(ws, path, ws.settings.save16BitTiff) == TiffResult::Ok) return true;
+            break;
+        case SaveMode::Fits:
+            if (writeFits(ws, files.fits, path, ws.image.colourImage) == FitsWriteResult::Ok) return true;
+            break;
+        case SaveMode::StandardFits:
+            if (writeStandardFits(ws, files.fits, path, StandardFitsSample::Integer16) == FitsWriteResult::Ok)
+                return true;
+            break;
+        case SaveMode::Raw:
+            return saveRawFile(ws, path) == RawSaveResult::Ok;
+        case SaveMode::Flat:
+            if (saveFlatFile(ws, path, ws.image.colourImage) == FlatSaveResult::Ok) return true;
+            // The flat file is a KV file: its failure reads as the raw saver's.
+            showMessage(ws.platform.messenger, msg::kRawNotSaved);
+            return false;
+    }
+    showMessage(ws.platform.messenger, msg::kImageFileNotCreated);
+    return false;
+}
+
+}  // namespace
+
 SaveOutcome saveImageFile(CoreWorkspace& ws, FilesState& files, SaveMode mode, const std::filesystem::path& path) {
     ws.image.imageName = lowerCaseTitle(path);
     files.rememberedKind = rememberedKindFor(saveDialogSpec(mode, files).defaultExtension, path.filename().string());
-    switch (mode) {
-        case SaveMode::Tiff:
-            if (saveTiffFile(ws, path, ws.settings.save16BitTiff) == TiffResult::Ok) return SaveOutcome::Ok;
-            break;
-        case SaveMode::Fits:
-            if (writeFits(ws, files.fits, path, ws.image.colourImage) == FitsWriteResult::Ok) return SaveOutcome::Ok;
-            break;
-        case SaveMode::Raw:
-            return saveRawFile(ws, path) == RawSaveResult::Ok ? SaveOutcome::Ok : SaveOutcome::Failed;
-        case SaveMode::Flat:
-            if (saveFlatFile(ws, path, ws.image.colourImage) == FlatSaveResult::Ok) return SaveOutcome::Ok;
-            // The flat file is a KV file: its failure reads as the raw saver's.
-            showMessage(ws.platform.messenger, msg::kRawNotSaved);
-            return SaveOutcome::Failed;
-    }
-    showMessage(ws.platform.messenger, msg::kImageFileNotCreated);
-    return SaveOutcome::Failed;
+    if (!writeImage(ws, files, mode, path)) return SaveOutcome::Failed;
+    if (mode != SaveMode::Flat) markImageSaved(ws, files);
+    return SaveOutcome::Ok;
 }
 
 }  // namespace vesperin

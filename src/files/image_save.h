@@ -17,8 +17,10 @@ inline constexpr const char* kRawOpenFilter = "Corvane Optics (~*.)|~*.*|FITS fi
 inline constexpr const char* kRawSaveFilter = "Corvane Optics (~*.)|~*.*|FITs files|*.FIT|All Files(*.*)|*.*|";
 inline constexpr const char* kTiffSaveFilter = "Tiff file (*.TIF)|*.TIF|All Files(*.*)|*.*|";
 inline constexpr const char* kFitsSaveFilter = "FITS file (*.FIT)|*.FIT|All Files(*.*)|*.*|";
+inline constexpr const char* kStandardFitsSaveFilter = "Standard FITS file (*.fits)|*.fits|All Files(*.*)|*.*|";
 
-enum class SaveMode { Raw, Tiff, Fits, Flat };
+// StandardFits: the FITS other programs read (16-bit, BZERO 32768).
+enum class SaveMode { Raw, Tiff, Fits, Flat, StandardFits };
 
 struct FileDialogSpec {
     std::string filter;            // "name|pattern|name|pattern|"
@@ -47,6 +49,7 @@ enum class SaveOutcome { Ok, Failed };
 
 // `save image file` after the dialog: the image name, the remembered kind,
 // then the writer of the mode. A failure shows its message (17, 18, 19 or 29).
+// A saved image (not a flat field, which is another image) counts as unchanged.
 SaveOutcome saveImageFile(CoreWorkspace& ws, FilesState& files, SaveMode mode, const std::filesystem::path& path);
 
 }  // namespace vesperin

@@ -9,9 +9,11 @@
 #include "core/safe_file.h"
 #include "files/file_reader.h"
 #include "files/fits_file.h"
+#include "files/foreign_image.h"
 #include "files/hot_pixels.h"
 #include "files/image_save.h"
 #include "files/pixel_codec.h"
+#include "files/unsaved_changes.h"
 
 namespace vesperin {
 
@@ -87,6 +89,12 @@ const char* layoutName(FileLayout l) {
         case FileLayout::FitsMonoBinned: return "FITS, mono binned";
         case FileLayout::FitsColour8: return "FITS, colour with 8-bit planes";
         case FileLayout::FitsColour16: return "FITS, colour with 16-bit planes";
+        case FileLayout::StandardFits:
+            return "standard FITS";
+        case FileLayout::Tiff:
+            return "TIFF";
+        case FileLayout::Png:
+            return "PNG";
     }
     return "";
 }
@@ -108,22 +116,127 @@ LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, const std::files
     return loadImageFile(ws, files, in, path, target);
 }
 
-LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
-                          Plane16& target) {
-    ws.image.imageName = lowerCaseTitle(name);
+namespace {
 
-    const FileLayout layout =
+// What a load changes besides the pixels, kept so that a refused file leaves
+// the image's name, flags, history and text fields as they were.
+struct ImageTextSnapshot {
+    ImageState image;
+    ImageGeometry geometry;
+    FitsFields fits;
+    std::string object, observer, telescope, comment, history, origin, instrument;
+    bool unsignedFormat;
+
+    ImageTextSnapshot(const CoreWorkspace& ws, const FitsFields& f)
+        : image(ws.image),
+          geometry(ws.geometry),
+          fits(f),
+          object(ws.settings.fitsObject),
+          observer(ws.settings.fitsObserver),
+          telescope(ws.settings.fitsTelescope),
+          comment(ws.settings.fitsComment),
+          history(ws.settings.fitsHistory),
+          origin(ws.settings.fitsOrigin),
+          instrument(ws.settings.fitsInstrument),
+          unsignedFormat(ws.settings.fitsUnsignedInteger) {}
+    void restore(CoreWorkspace& ws, FitsFields& f) const {
+        ws.image = image;
+        ws.geometry = geometry;
+        f = fits;
+        SettingsRecord& s = ws.settings;
+        s.fitsObject = object;
+        s.fitsObserver = observer;
+        s.fitsTelescope = telescope;
+        s.fitsComment = comment;
+        s.fitsHistory = history;
+        s.fitsOrigin = origin;
+        s.fitsInstrument = instrument;
+        s.fitsUnsignedInteger = unsignedFormat;
+    }
+};
+
+// A file of one of this system's FITS lengths is this system's when its header
+// has the fixed card skeleton; another program's FITS of that length is not.
+bool hasOwnFitsSkeleton(FileReader& in) {
+    FitsHeader h;
+    const bool read = in.read(h.data(), h.size());
+    in.seek(0);
+    return !read || (std::memcmp(h.data() + 5 * kFitsCardChars, "OBJECT  = '", 11) == 0 &&
+                     std::memcmp(h.data() + 45 * kFitsCardChars, "END ", 4) == 0);
+}
+
+std::string cut(std::string text, std::size_t n) {
+    if (text.size() > n) text.resize(n);
+    return text;
+}
+
+// The text fields of a standard FITS header, where the image keeps them.
+void takeForeignText(CoreWorkspace& ws, FitsFields& f, const ForeignFitsText& t) {
+    SettingsRecord& s = ws.settings;
+    s.fitsObject = cut(t.object, kFitsTextChars);
+    s.fitsTelescope = cut(t.telescope, kFitsTextChars);
+    if (!t.instrument.empty()) s.fitsInstrument = cut(t.instrument, kFitsTextChars);
+    s.fitsObserver = cut(t.observer, kFitsTextChars);
+    s.fitsOrigin = cut(t.origin, kFitsTextChars);
+    s.fitsComment = cut(t.comment, kFitsLongTextChars);
+    f.dateObs = cut(t.dateObs, kFitsDateChars);
+    f.timeObs = cut(t.timeObs, kFitsTimeChars);
+    f.filter = t.filter.empty() ? "None" : cut(t.filter, kFitsTextChars);
+    f.exposureSeconds = t.exposureSeconds.value_or(0.0);
+    f.focalLength = t.focalLengthInches.value_or(0.0);
+    // The processing steps beyond the 15 the image keeps go to the history text.
+    auto& entries = ws.image.processingHistory.entries;
+    std::string rest;
+    for (std::size_t i = 0; i < t.steps.size(); ++i) {
+        if (i < entries.size()) {
+            const std::string line = cut(t.steps[i], kHistoryEntryChars - 1);
+            std::memcpy(entries[i].data(), line.data(), line.size());
+        } else {
+            rest += (rest.empty() ? "" : " ") + t.steps[i];
+        }
+    }
+    if (!t.history.empty()) rest += (rest.empty() ? "" : " ") + t.history;
+    s.fitsHistory = cut(rest, kFitsLongTextChars);
+}
+
+LoadOutcome loadForeign(CoreWorkspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
+                        Plane16& target, ForeignFormat format) {
+    const ForeignStaging staging = foreignStaging(ws);
+    ForeignImage image = readForeignImage(format, in, staging);
+    if (image.ok() && files.mergeActive && ws.image.colourImage && image.channels != 3)
+        image.problem = "a grey image; a colour image can only be merged with a colour image";
+    if (!image.ok()) {
+        LoadOutcome outcome{LoadStatus::Refused, FileLayout::NotAnImage};
+        outcome.detail = name.filename().string() + " is " + image.problem;
+        showMessage(ws.platform.messenger, msg::kCallerText, outcome.detail.c_str());
+        return outcome;
+    }
+    resetImageTextFields(ws);
+    commitForeignImage(ws, image, staging, target);
+    if (image.fitsText) takeForeignText(ws, files.fits, *image.fitsText);
+    const FileLayout layout = format == ForeignFormat::Fits   ? FileLayout::StandardFits
+                              : format == ForeignFormat::Tiff ? FileLayout::Tiff
+                                                              : FileLayout::Png;
+    return {LoadStatus::Image, layout};
+}
+
+LoadOutcome loadOwnOrForeign(CoreWorkspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
+                             Plane16& target) {
+    FileLayout layout =
         in.isOpen() ? layoutToLoad(in.length(), ws.image.colourImage, files.mergeActive) : FileLayout::NotAnImage;
     if (target.size() < kFullPixels) return fail(ws, LoadStatus::NotValid, layout, 12);
-    // A hot pixel map (or a file that is no image) leaves the image as it is: it
-    // stays colour, so that its planes are still shown and saved with it.
-    if (layout != FileLayout::NotAnImage && !files.mergeActive) ws.image.colourImage = false;
+    const ForeignFormat foreign = in.isOpen() ? foreignFormatOf(in) : ForeignFormat::None;
+    if (isFitsLayout(layout) && foreign == ForeignFormat::Fits && !hasOwnFitsSkeleton(in))
+        layout = FileLayout::NotAnImage;
     if (layout == FileLayout::NotAnImage) {
         if (!in.isOpen()) return fail(ws, LoadStatus::NotValid, layout, 12);
+        if (foreign != ForeignFormat::None) return loadForeign(ws, files, in, name, target, foreign);
+        // A hot pixel map (or a file that is no image) leaves the image as it is.
         return loadHotPixelMap(ws, files.hotPixels, in) == HotPixelLoadResult::Loaded
                    ? LoadOutcome{LoadStatus::HotPixelMap, layout}
                    : LoadOutcome{LoadStatus::NotValid, layout};
     }
+    if (!files.mergeActive) ws.image.colourImage = false;
 
     resetImageTextFields(ws);
     ws.image.readoutMode = ReadoutMode::Binned2x1;
@@ -165,6 +278,23 @@ LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, FileReader& in, 
         ws.image.colourImage = true;
     }
     return {LoadStatus::Image, layout};
+}
+
+}  // namespace
+
+LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,
+                          Plane16& target) {
+    const ImageTextSnapshot before(ws, files.fits);
+    LoadOutcome outcome = loadOwnOrForeign(ws, files, in, name, target);
+    // Only an image takes the file's name; a refused file, or a hot pixel map,
+    // leaves the image, its name and its text as they were.
+    if (outcome.status != LoadStatus::Image) {
+        before.restore(ws, files.fits);
+        return outcome;
+    }
+    ws.image.imageName = lowerCaseTitle(name);
+    if (&target == &ws.images.rawFrameBuffer) markImageSaved(ws, files);
+    return outcome;
 }
 
 RawSaveResult saveRawFile(CoreWorkspace& ws, const std::filesystem::path& path) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 #include "core/core_workspace.h"
 #include "core/messages.h"
@@ -30,6 +31,10 @@ enum class FileLayout {
     FitsMonoBinned,  // 878,400
     FitsColour8,     // 2,186,560
     FitsColour16,    // 3,495,040
+    // Another program's image, told by its first bytes (any other length).
+    StandardFits,
+    Tiff,
+    Png,
 };
 
 FileLayout layoutForLength(std::uint64_t length);
@@ -41,21 +46,29 @@ bool isFitsLayout(FileLayout layout);
 const char* layoutName(FileLayout layout);
 
 enum class LoadStatus {
-    Image,            // an image was loaded
-    HotPixelMap,      // a hot pixel map was loaded
-    NotValid,         // message 12
-    ReadFailed,       // message 11: the file went short while it was read
-    FitsReadFailed,   // message 13
-    FitsNotOurs,      // message 14
+    Image,           // an image was loaded
+    HotPixelMap,     // a hot pixel map was loaded
+    NotValid,        // message 12
+    ReadFailed,      // message 11: the file went short while it was read
+    FitsReadFailed,  // message 13
+    FitsNotOurs,     // message 14
+    Refused,         // another program's file that cannot be used: message 50 with `detail`
 };
 
 struct LoadOutcome {
+    LoadOutcome() = default;
+    LoadOutcome(LoadStatus s, FileLayout l, std::string d = {}) : status(s), layout(l), detail(std::move(d)) {}
     LoadStatus status = LoadStatus::NotValid;
     FileLayout layout = FileLayout::NotAnImage;
+    std::string detail;  // a refusal: the file, what it is and why it cannot be used
 };
 
 // `load image file`: into `target` (the raw frame buffer, or the filter
-// scratch buffer for the dark and flat loaders). Shows the message of a failure.
+// scratch buffer for the dark and flat loaders). Shows the message of a
+// failure. The system's own lengths come first; a file of another length is
+// another program's image (standard FITS, TIFF, PNG) by its first bytes, else
+// a hot pixel map. Only an image changes the image's name; a file that is
+// refused leaves the image's name, flags, history and text as they were.
 LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, const std::filesystem::path& path, Plane16& target);
 // The same on a file already opened (or held in memory); `name` gives the image name.
 LoadOutcome loadImageFile(CoreWorkspace& ws, FilesState& files, FileReader& in, const std::filesystem::path& name,

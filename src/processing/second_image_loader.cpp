@@ -3,6 +3,8 @@
 #include <system_error>
 
 #include "core/messages.h"
+#include "files/file_reader.h"
+#include "files/foreign_image.h"
 #include "files/raw_file.h"
 
 namespace vesperin {
@@ -11,7 +13,13 @@ SecondImageResult loadSecondImage(CoreWorkspace& ws, FilesState& files, const st
     std::error_code ec;
     const auto length = std::filesystem::file_size(path, ec);
     const FileLayout layout = ec ? FileLayout::NotAnImage : layoutForLength(length);
-    if (layout == FileLayout::NotAnImage || layout == FileLayout::RawColour16) {
+    // Another program's image (standard FITS, TIFF, PNG) is told by its first bytes.
+    bool foreign = false;
+    if (layout == FileLayout::NotAnImage && !ec) {
+        FileReader probe(path);
+        foreign = probe.isOpen() && foreignFormatOf(probe) != ForeignFormat::None;
+    }
+    if ((layout == FileLayout::NotAnImage && !foreign) || layout == FileLayout::RawColour16) {
         showMessage(ws.platform.messenger, msg::kNoRawFileChosen);
         return SecondImageResult::NotKvFile;
     }

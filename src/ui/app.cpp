@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/settings_file.h"
+#include "files/unsaved_changes.h"
 #include "sim/ui/simulator_window.h"
 
 namespace vesperin::ui {
@@ -12,6 +13,7 @@ std::unique_ptr<MainFrame> startMainWindow(Workspace& ws) {
     auto frame = std::make_unique<MainFrame>(ws);
     frame->show();
     writeStartupImage(ws);
+    markImageSaved(ws, ws.files);  // the test ramp is nothing to save
     frame->refreshDisplay();
     return frame;
 }

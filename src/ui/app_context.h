@@ -17,7 +17,9 @@ namespace vesperin::ui {
 // The picking modes of the main window, in the order a click looks for one.
 enum class PickMode { Star, Merge };
 
-enum class ImageChange { Opened };
+// Opened: File/Open loaded an image. Taken: the camera took one (the image
+// then counts as unchanged until a command changes it).
+enum class ImageChange { Opened, Taken };
 
 class AppContext {
 public:
@@ -47,6 +49,10 @@ public:
     virtual void imageChanged(ImageChange change) = 0;
     // Run at Exit, before the window closes (the camera link closes its device here).
     virtual void addExitHook(std::function<void()> hook) = 0;
+    // Before the image is replaced or the program ends: an image changed since
+    // it was last loaded, saved or taken is offered for saving ("Save changes
+    // to ...?" Save / Discard / Cancel). False: the user keeps it; stop.
+    virtual bool mayReplaceImage() { return true; }
 };
 
 }  // namespace vesperin::ui

@@ -42,6 +42,13 @@ inline constexpr int kMaxPaletteStretch = 21;
 inline constexpr int kHistory = 522;
 inline constexpr int kFitsDetails = 123;
 inline constexpr int kShowValues = 124;
+// The zoom of the view and the FITS other programs read: this program's own
+// commands, numbered apart from the system's.
+inline constexpr int kZoomIn = 311;
+inline constexpr int kZoomOut = 312;
+inline constexpr int kActualSize = 313;
+inline constexpr int kFitKeepingAspect = 314;
+inline constexpr int kSaveStandardFits = 24340;
 // Colour
 inline constexpr int kSynthesizeColour = 115;
 inline constexpr int kColourBalance = 116;

@@ -10,7 +10,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLabel>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPainter>
 #include <QPrintDialog>
@@ -22,17 +24,19 @@
 
 #include "camera/camera_system.h"
 #include "camera/ui/camera_commands.h"
-#include "files/display_bitmap.h"
-#include "processing/mirror.h"
 #include "core/messages.h"
 #include "core/settings_file.h"
-#include "files/ui/file_commands.h"
-#include "guiding/ui/guiding_commands.h"
+#include "core/view_zoom.h"
+#include "files/display_bitmap.h"
 #include "processing/ui/colour_commands.h"
+#include "files/image_save.h"
+#include "files/ui/file_commands.h"
+#include "files/unsaved_changes.h"
+#include "guiding/ui/guiding_commands.h"
+#include "processing/mirror.h"
+#include "processing/second_image.h"
 #include "processing/ui/processing_commands.h"
 #include "telescope/ui/telescope_commands.h"
-#include "files/image_save.h"
-#include "processing/second_image.h"
 #include "ui/menu_table.h"
 #include "ui/pixel_value_dialog.h"
 #include "ui/program_defaults_dialog.h"
@@ -59,7 +63,10 @@ MainFrame::MainFrame(Workspace& ws) : ws_(ws) {
     view_->onLeftRelease = [this](int x, int y) { leftClick(x, y); };
     view_->onMouseMove = [this](int x, int y) {
         if (values_) values_->showPoint(x, y);
+        showPoint(x, y);
     };
+    view_->onMouseLeft = [this] { pointLabel_->clear(); };
+    view_->onZoomChanged = [this] { updateSizeLabel(); };
     view_->onRebuild = [this] { refreshDisplay(); };
     view_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
@@ -67,6 +74,16 @@ MainFrame::MainFrame(Workspace& ws) : ws_(ws) {
     buildAccelerators();
     buildControlBar();
     statusBar()->setObjectName("StatusBar");
+    // The point under the pointer and the image's size stay on the right; the
+    // menu hints show on the left.
+    pointLabel_ = new QLabel(statusBar());
+    pointLabel_->setObjectName("StatusPoint");
+    pointLabel_->setMinimumWidth(fontMetrics().horizontalAdvance("x 751  y 579  r 65535  g 65535  b 65535") + 8);
+    sizeLabel_ = new QLabel(statusBar());
+    sizeLabel_->setObjectName("StatusSize");
+    sizeLabel_->setMinimumWidth(fontMetrics().horizontalAdvance("376 × 290 binned colour  fit 100%") + 8);
+    statusBar()->addPermanentWidget(pointLabel_);
+    statusBar()->addPermanentWidget(sizeLabel_);
     registerOwnCommands();
     registerFileCommands(commands_, *this);
     registerProcessingCommands(commands_, *this);
@@ -163,6 +180,7 @@ void MainFrame::buildControlBar() {
         a->setObjectName(QString("bmp%1").arg(b.bitmap));
         a->setData(b.id);
         a->setStatusTip(QString::fromUtf8(hint.data(), hint.size()));
+        a->setToolTip(QString::fromUtf8(hint.data(), hint.size()));
         const int id = b.id;
         connect(a, &QAction::triggered, this, [this, id] { sendCommand(id); });
         toolActions_[b.bitmap] = a;
@@ -179,9 +197,17 @@ void MainFrame::registerOwnCommands() {
         view_->updateScroller();
     });
     c.setTicker(cmd::kFitToWindow, [this] { return view_->fitToWindow(); });
+    c.set(cmd::kZoomIn, [this] { view_->zoomIn(); });
+    c.set(cmd::kZoomOut, [this] { view_->zoomOut(); });
+    c.set(cmd::kActualSize, [this] { view_->actualSize(); });
+    c.set(cmd::kFitKeepingAspect, [this] { view_->fitKeepingAspect(); });
     c.set(cmd::kMirror, [this] {
         setBusy(true);
         mirrorImage(ws_);
+        // The guide-star cross stays on its star.
+        if (view_->guideCrossShown())
+            view_->setGuideCross(true,
+                                 QPoint(ws_.geometry.width - 1 - view_->guideCross().x(), view_->guideCross().y()));
         refreshDisplay();
         setBusy(false);
     });
@@ -250,7 +276,14 @@ void MainFrame::refreshDisplay() {
     updateTitle();
     reloadBitmapFile();
     view_->updateScroller();
+    updateSizeLabel();
     updateCommandStates();
+}
+
+void MainFrame::showPoint(int x, int y) { pointLabel_->setText(QString::fromStdString(pointReadout(ws_, x, y))); }
+
+void MainFrame::updateSizeLabel() {
+    sizeLabel_->setText(QString::fromStdString(imageSizeText(ws_)) + "  " + view_->zoomCaption());
 }
 
 void MainFrame::reloadBitmapFile() {
@@ -297,7 +330,33 @@ void MainFrame::leftClick(int x, int y) {
 }
 
 void MainFrame::imageChanged(ImageChange change) {
+    // A new image: the cross marked a star of the old one.
+    if (change == ImageChange::Opened) view_->setGuideCross(false, QPoint());
+    if (change == ImageChange::Taken) markImageSaved(ws_, ws_.files);
     for (const ImageListener& listener : imageListeners_) listener(change);
+}
+
+bool MainFrame::mayReplaceImage() {
+    if (!imageChangedSinceSaved(ws_, ws_.files)) return true;
+    QMessageBox box(QMessageBox::Question, kMessageCaption, QString::fromStdString(saveChangesQuestion(ws_)),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, this);
+    box.setObjectName("SaveChangesBox");
+    box.setDefaultButton(QMessageBox::Save);
+    const int pressed = box.exec();
+    const SaveChangesAnswer answer = pressed == QMessageBox::Save      ? SaveChangesAnswer::Save
+                                     : pressed == QMessageBox::Discard ? SaveChangesAnswer::Discard
+                                                                       : SaveChangesAnswer::Cancel;
+    switch (nextStepFor(answer)) {
+        case NextStep::Proceed:
+            return true;
+        case NextStep::Stay:
+            return false;
+        case NextStep::SaveThenAsk:
+            sendCommand(cmd::kSave);
+            // A cancelled or failed save keeps the image.
+            return !imageChangedSinceSaved(ws_, ws_.files);
+    }
+    return false;
 }
 
 void MainFrame::copyToClipboard() {
@@ -365,6 +424,10 @@ void MainFrame::help() {
 void MainFrame::exitProgram() { close(); }
 
 void MainFrame::closeEvent(QCloseEvent* event) {
+    if (!mayReplaceImage()) {
+        event->ignore();
+        return;
+    }
     for (auto& hook : exitHooks_) hook();
     exitHooks_.clear();
     if (values_) values_->close();

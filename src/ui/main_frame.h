@@ -15,6 +15,7 @@
 #include "ui/pixel_value_dialog.h"
 
 class QAction;
+class QLabel;
 class QPrinter;
 class QToolBar;
 
@@ -38,6 +39,7 @@ public:
     void addImageListener(ImageListener listener) override { imageListeners_.push_back(std::move(listener)); }
     void imageChanged(ImageChange change) override;
     void addExitHook(std::function<void()> hook) override { exitHooks_.push_back(std::move(hook)); }
+    bool mayReplaceImage() override;
 
     CommandMap& commands() { return commands_; }
     TZAVUZOZUDWindow* view() { return view_; }
@@ -52,6 +54,9 @@ public:
     void reloadBitmapFile();
     // Where the user guide lives (VESPERIN_GUIDE_DIR overrides).
     static QString guideFile();
+    // The status bar's two fields: the point under the pointer, the image's size and zoom.
+    QLabel* pointLabel() const { return pointLabel_; }
+    QLabel* sizeLabel() const { return sizeLabel_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,6 +76,8 @@ private:
     void exitProgram();
     void copyToClipboard();
     void leftClick(int x, int y);
+    void showPoint(int x, int y);
+    void updateSizeLabel();
 
     Workspace& ws_;
     CommandMap commands_;
@@ -83,6 +90,8 @@ private:
     std::vector<ImageListener> imageListeners_;
     std::vector<std::function<void()>> exitHooks_;
     std::unique_ptr<QPrinter> printer_;
+    QLabel* pointLabel_ = nullptr;
+    QLabel* sizeLabel_ = nullptr;
     bool refreshed_ = false;
     bool helpStarted_ = false;
 };

@@ -15,6 +15,7 @@ constexpr MenuItem kFile[] = {
     {cmd::kSave, "&Save...\tCTL+S"},
     {cmd::kSaveTiff, "Save as &Tiff File..."},
     {cmd::kSaveFits, "S&ave as FITS"},
+    {cmd::kSaveStandardFits, "Save as Sta&ndard FITS..."},
     {cmd::kSaveFlat, "Sa&ve as Flatfield"},
     {cmd::kQuickSaveFits, "&Quick Save as FITS  \tCTL+Q"},
     kSep,
@@ -51,6 +52,10 @@ constexpr MenuItem kEdit[] = {
 
 constexpr MenuItem kView[] = {
     {cmd::kFitToWindow, "&Fit to window"},
+    {cmd::kZoomIn, "Zoom &In\tCTL++"},
+    {cmd::kZoomOut, "Zoom &Out\tCTL+-"},
+    {cmd::kActualSize, "Actual Size 1:&1\tCTL+1"},
+    {cmd::kFitKeepingAspect, "Fit &Keeping Aspect\tCTL+0"},
     kSep,
     {cmd::kMirror, "&Mirror image"},
     {cmd::kAutoContrast, "&Auto contrast stretch image"},
@@ -125,9 +130,27 @@ const std::array<Menu, 9> kMenus = {{
 }};
 
 constexpr Accelerator kAccelerators[] = {
-    {"Ctrl+O", cmd::kOpen}, {"Ctrl+S", cmd::kSave}, {"Ctrl+Q", cmd::kQuickSaveFits}, {"Ctrl+Z", cmd::kCameraInterface}, {"Ctrl+G", cmd::kAutoGuiderCamera},
-    {"Ctrl+P", cmd::kPickGuideStar},    {"Ctrl+W", cmd::kFocusFrameCentre},    {"Ctrl+U", cmd::kUndo},     {"Ctrl+R", cmd::kUndoColour}, {"Ctrl+L", cmd::kLabel},
-    {"Ctrl+H", cmd::kHistogram},     {"Ctrl+C", cmd::kSynthesizeColour},   {"Ctrl+B", cmd::kColourBalance},   {"Ctrl+N", cmd::kNormalStretch},  {"Alt+X", cmd::kExit},
+    {"Ctrl+O", cmd::kOpen},
+    {"Ctrl+S", cmd::kSave},
+    {"Ctrl+Q", cmd::kQuickSaveFits},
+    {"Ctrl+Z", cmd::kCameraInterface},
+    {"Ctrl+G", cmd::kAutoGuiderCamera},
+    {"Ctrl+P", cmd::kPickGuideStar},
+    {"Ctrl+W", cmd::kFocusFrameCentre},
+    {"Ctrl+U", cmd::kUndo},
+    {"Ctrl+R", cmd::kUndoColour},
+    {"Ctrl+L", cmd::kLabel},
+    {"Ctrl+H", cmd::kHistogram},
+    {"Ctrl+C", cmd::kSynthesizeColour},
+    {"Ctrl+B", cmd::kColourBalance},
+    {"Ctrl+N", cmd::kNormalStretch},
+    {"Alt+X", cmd::kExit},
+    // The zoom keys: none of them is one of the system's accelerators.
+    {"Ctrl++", cmd::kZoomIn},
+    {"Ctrl+=", cmd::kZoomIn},
+    {"Ctrl+-", cmd::kZoomOut},
+    {"Ctrl+1", cmd::kActualSize},
+    {"Ctrl+0", cmd::kFitKeepingAspect},
 };
 
 constexpr ToolButton kControlBar[] = {
@@ -196,6 +219,11 @@ constexpr Hint kHints[] = {
     {cmd::kOpen, "Get an image from Disk"},
     {cmd::kSave, "Save Image in Raw data format"},
     {cmd::kSaveFits, "Save Image as a FITs file"},
+    {cmd::kSaveStandardFits, "Save Image as standard FITS for other astronomy programs"},
+    {cmd::kZoomIn, "Show the image larger"},
+    {cmd::kZoomOut, "Show the image smaller"},
+    {cmd::kActualSize, "Show one image pixel on one screen pixel"},
+    {cmd::kFitKeepingAspect, "Fit the whole image in the window, keeping its shape"},
     {cmd::kCreateHotPixelMap, "Creates a Hot Pixel Map from loaded Darkframe"},
     {cmd::kLoadHotPixelMap, "Select  a hot Pixel Map to be used with Image Processing"},
     {cmd::kApplyHotPixelMap, "Apply a pre-loaded hot pixel map"},

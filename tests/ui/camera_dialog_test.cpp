@@ -9,13 +9,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 #include <functional>
 
 #include "camera/camera_dialog_ids.h"
+#include "camera/exposure_routines.h"
 #include "camera/ui/window_acquisition_view.h"
+#include "processing/ui/filter_progress_dialog.h"
 #include "core/paths.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
@@ -317,14 +320,38 @@ private slots:
         // 1; the acquisition takes the frame and saves it.
         ws().camera.options.numberOfExposures = 5;
         ws().settings.autoSaveImage = true;
+        QVERIFY(mainCameraExposure(ws(), ws().camera, {{ExposureUnit::Seconds, 5}, ReadoutMode::HighResProgressive, false}).ok());
+        frame->sendCommand(1901);  // the display stretch, for the picture below
         bool opened = false;
         whenModal([&opened](QWidget* w) {
             opened = w->windowTitle() == "Vesperin Control Interface";
             QCOMPARE(shown(w, 112), QString("1"));
             click(w, 1);
         });
+        // A picture of the run in progress: the main window, with the frame
+        // taken before, and the progress window over it.
+        bool pictured = false;
+        env->events.onCheck = [this, &pictured](int) {
+            auto* progress = frame->findChild<TProgressDialog*>();
+            if (pictured || !progress || !progress->isVisible()) return;
+            pictured = true;
+            QPixmap picture = frame->grab();
+            QPainter painter(&picture);
+            // The offscreen platform draws no window frames: the title bar is drawn here.
+            const QPoint at(frame->width() / 2 - progress->width() / 2, frame->height() / 3);
+            painter.fillRect(QRect(at - QPoint(0, 24), QSize(progress->width(), 24)), QColor(40, 60, 110));
+            painter.setPen(Qt::white);
+            painter.drawText(QRect(at - QPoint(-8, 24), QSize(progress->width() - 8, 24)), Qt::AlignVCenter,
+                             progress->windowTitle());
+            painter.drawPixmap(at, progress->grab());
+            painter.end();
+            if (QByteArray dir = qgetenv("VESPERIN_SCREENSHOT_DIR"); !dir.isEmpty())
+                picture.save(QString::fromLocal8Bit(dir) + "/run_in_progress.png");
+        };
         frame->sendCommand(12);
+        env->events.onCheck = nullptr;
         QVERIFY(opened);
+        QVERIFY(pictured);
         QCOMPARE(ws().files.darkFrameFile, std::string("c:\\dark.def"));
         QCOMPARE(ws().acquisition.flatFieldFile, std::string("c:\\flat.def"));
         QCOMPARE(ws().image.imageName, std::string("KV Camera Image"));

@@ -55,6 +55,11 @@ class ColourDisplayTest : public QObject {
     std::unique_ptr<MainFrame> frame;
 
     QImage shown() { return frame->view()->viewport()->grab().toImage(); }
+    // The colour shown at an image point: the image is centred in a larger window, and scrolled.
+    QColor shownAt(int x, int y) {
+        const QPoint at = frame->view()->viewPosition(QPoint(x, y));
+        return QColor(shown().pixel(at));
+    }
     QString field(int id) { return frame->pixelValueDialog()->findChild<QLabel*>(QString("id%1").arg(id))->text(); }
     void click(int id) { frame->pixelValueDialog()->findChild<QAbstractButton*>(QString("id%1").arg(id))->click(); }
 
@@ -75,13 +80,12 @@ private slots:
         QCOMPARE(std::filesystem::file_size(env->root() / "autosave" / "zavuzozud.bmp"), 1308534u);
         if (QByteArray dir = qgetenv("VESPERIN_SCREENSHOT_DIR"); !dir.isEmpty())
             frame->grab().save(QString::fromLocal8Bit(dir) + "/colour_window.png");
-        const QImage inside = shown();
         // Display byte 156 at 1.2 times in the disc's own channel, the others below zero: pure colours.
-        QCOMPARE(QColor(inside.pixel(200, 200)), QColor(187, 0, 0));
-        QCOMPARE(QColor(inside.pixel(376, 380)), QColor(0, 187, 0));
-        QCOMPARE(QColor(inside.pixel(560, 200)), QColor(0, 0, 187));
-        QCOMPARE(QColor(inside.pixel(376, 120)), QColor(187, 187, 187));
-        QCOMPARE(QColor(inside.pixel(20, 500)), QColor(8, 8, 8));  // the sky: display byte 7, grey
+        QCOMPARE(shownAt(200, 200), QColor(187, 0, 0));
+        QCOMPARE(shownAt(376, 380), QColor(0, 187, 0));
+        QCOMPARE(shownAt(560, 200), QColor(0, 0, 187));
+        QCOMPARE(shownAt(376, 120), QColor(187, 187, 187));
+        QCOMPARE(shownAt(20, 500), QColor(8, 8, 8));  // the sky: display byte 7, grey
     }
 
     void scrolledAndFittedViewsKeepTheColours() {
@@ -90,7 +94,7 @@ private slots:
         TZAVUZOZUDWindow* view = frame->view();
         view->horizontalScrollBar()->setValue(100);
         view->verticalScrollBar()->setValue(80);
-        QCOMPARE(QColor(shown().pixel(200 - 100, 200 - 80)), QColor(187, 0, 0));
+        QCOMPARE(shownAt(200, 200), QColor(187, 0, 0));
         frame->sendCommand(301);
         const QImage fitted = shown();
         const auto at = [&](int x, int y) {
@@ -114,21 +118,21 @@ private slots:
         // Row 200 of the planes holds values above 256: a single channel is shown divided by 256.
         click(1808);
         QCOMPARE(env->ws().display.colourDisplayMode, 'R');
-        QCOMPARE(QColor(shown().pixel(200, 200)), QColor(156, 0, 0));
-        QCOMPARE(QColor(shown().pixel(560, 200)), QColor(15, 0, 0));
+        QCOMPARE(shownAt(200, 200), QColor(156, 0, 0));
+        QCOMPARE(shownAt(560, 200), QColor(15, 0, 0));
         click(1809);
-        QCOMPARE(QColor(shown().pixel(376, 380)), QColor(0, 156, 0));
+        QCOMPARE(shownAt(376, 380), QColor(0, 156, 0));
         click(1810);
-        QCOMPARE(QColor(shown().pixel(560, 200)), QColor(0, 0, 156));
+        QCOMPARE(shownAt(560, 200), QColor(0, 0, 156));
         click(1812);
-        QCOMPARE(QColor(shown().pixel(200, 200)), QColor(156, 156, 156));
+        QCOMPARE(shownAt(200, 200), QColor(156, 156, 156));
         click(1811);
-        QCOMPARE(QColor(shown().pixel(200, 200)), QColor(187, 0, 0));
+        QCOMPARE(shownAt(200, 200), QColor(187, 0, 0));
 
         click(1810);
         click(1807);  // Finished: the normal view again, and the window closes
         QCOMPARE(env->ws().display.colourDisplayMode, 'N');
-        QCOMPARE(QColor(shown().pixel(560, 200)), QColor(0, 0, 187));
+        QCOMPARE(shownAt(560, 200), QColor(0, 0, 187));
         QApplication::processEvents();
         QVERIFY(!frame->pixelValueDialog());
     }
@@ -141,7 +145,7 @@ private slots:
         QApplication::processEvents();
         QVERIFY(!frame->pixelValueDialog());
         frame->sendCommand(301);
-        QCOMPARE(QColor(shown().pixel(200, 200)), QColor(187, 0, 0));
+        QCOMPARE(shownAt(200, 200), QColor(187, 0, 0));
     }
 
     void greyImageShowsNoPlaneValues() {
@@ -155,7 +159,7 @@ private slots:
         QCOMPARE(field(1805), QString("0"));
         QCOMPARE(field(1806), QString(" 40000"));
         click(1808);  // the views belong to the colour display: a grey image stays as it is
-        QCOMPARE(qGray(shown().pixel(200, 200)), 156);
+        QCOMPARE(qGray(shownAt(200, 200).rgb()), 156);
     }
 };
 

@@ -149,8 +149,9 @@ private slots:
         TZAVUZOZUDWindow* view = frame->view();
         QImage inside = view->viewport()->grab().toImage();
         QVERIFY(inside.width() >= 752 || inside.height() >= 200);
-        const int top = qGray(inside.pixel(100, 2));
-        const int lower = qGray(inside.pixel(100, std::min(inside.height(), 580) - 3));
+        // The image is centred in the window where it is smaller.
+        const int top = qGray(inside.pixel(view->viewPosition(QPoint(100, 2))));
+        const int lower = qGray(inside.pixel(view->viewPosition(QPoint(100, std::min(inside.height(), 580) - 3))));
         QVERIFY2(top < 10, qPrintable(QString::number(top)));
         QVERIFY2(lower > top + 100, qPrintable(QString::number(lower)));
         // The paint leaves the background level behind.
@@ -298,10 +299,11 @@ private slots:
         // Stars stand out of a dark sky.
         QImage inside = frame->view()->viewport()->grab().toImage();
         int bright = 0;
+        const auto at = [&](int x, int y) { return qGray(inside.pixel(frame->view()->viewPosition(QPoint(x, y)))); };
         for (int y = 0; y < 580; y += 2)
-            for (int x = 0; x < 752; x += 2) bright += qGray(inside.pixel(x, y)) > 128;
+            for (int x = 0; x < 752; x += 2) bright += at(x, y) > 128;
         QVERIFY2(bright > 20 && bright < 5000, qPrintable(QString::number(bright)));
-        QVERIFY(qGray(inside.pixel(5, 300)) < 80);
+        QVERIFY(at(5, 300) < 80);
     }
 
     void exitRunsTheExitHooks() {

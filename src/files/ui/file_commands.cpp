@@ -51,8 +51,10 @@ std::filesystem::path runFileDialog(Session& s, const FileDialogSpec& request, b
     return withDefaultExtension(chosen, request.defaultExtension);
 }
 
-void open(Session& s) {
+void open(Session& s, bool offerSave) {
     Workspace& ws = s.app.workspace();
+    // The image so far may be replaced (not while merging, which asks for a second image).
+    if (offerSave && !s.files().mergeActive && !s.app.mayReplaceImage()) return;
     const std::filesystem::path path = runFileDialog(s, openDialogSpec(s.files()), false);
     if (path.empty()) return;
     s.files().rememberedKind = rememberedKindFor("", path.filename().string());
@@ -64,8 +66,12 @@ void open(Session& s) {
     }
     s.app.setBusy(true);
     const LoadOutcome loaded = loadImageFile(ws, s.files(), path, ws.images.rawFrameBuffer);
-    s.app.refreshDisplay();
-    takeUndoCopy(ws);
+    // A refused file (or a hot pixel map) left the image, its title and its
+    // history as they were: nothing to show anew, and the undo copy stays.
+    if (loaded.status == LoadStatus::Image) {
+        s.app.refreshDisplay();
+        takeUndoCopy(ws);
+    }
     s.app.setBusy(false);
     if (loaded.status == LoadStatus::Image) s.app.imageChanged(ImageChange::Opened);
 }
@@ -110,14 +116,18 @@ void createHotPixelMap(Session& s) {
 
 void registerFileCommands(CommandMap& commands, AppContext& app) {
     auto s = std::make_shared<Session>(Session{app});
-    commands.set(cmd::kOpen, [s] { open(*s); });
-    commands.set(cmd::kLoadHotPixelMap, [s] { open(*s); });
+    commands.set(cmd::kOpen, [s] { open(*s, true); });
+    commands.set(cmd::kLoadHotPixelMap, [s] { open(*s, false); });
     commands.set(cmd::kSave, [s] { save(*s, SaveMode::Raw); });
     commands.set(cmd::kSaveTiff, [s] { save(*s, SaveMode::Tiff); });
     commands.set(cmd::kSaveFlat, [s] { save(*s, SaveMode::Flat); });
     commands.set(cmd::kSaveFits, [s] {
         fillEmptyDate(s->files().fits, std::time(nullptr));
         if (fitsDetails(*s)) save(*s, SaveMode::Fits);
+    });
+    commands.set(cmd::kSaveStandardFits, [s] {
+        fillEmptyDate(s->files().fits, std::time(nullptr));
+        if (fitsDetails(*s)) save(*s, SaveMode::StandardFits);
     });
     commands.set(cmd::kQuickSaveFits, [s] { quickSave(*s); });
     commands.set(cmd::kAutosaveFitsText, [s] {
