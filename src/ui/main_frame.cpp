@@ -36,6 +36,7 @@
 #include "processing/mirror.h"
 #include "processing/second_image.h"
 #include "processing/ui/processing_commands.h"
+#include "telescope/ui/telescope_commands.h"
 #include "ui/menu_table.h"
 #include "ui/pixel_value_dialog.h"
 #include "ui/program_defaults_dialog.h"
@@ -89,6 +90,7 @@ MainFrame::MainFrame(Workspace& ws) : ws_(ws) {
     registerColourCommands(commands_, *this);
     registerGuidingCommands(commands_, *this);
     registerCameraCommands(commands_, *this);
+    registerTelescopeCommands(commands_, *this);
     // The camera link opens on the first camera command, with the USB layer the
     // program installed, and closes at Exit.
     addExitHook([this] { closeCameraLink(ws_.camera); });
