@@ -12,24 +12,14 @@
 #include "processing/chromatism.h"
 #include "processing/colour_balance.h"
 #include "processing/colour_histogram.h"
+#include "bench_workspace.h"
 #include "workspace/workspace.h"
 
 using namespace vesperin;
 
 namespace {
 
-class NullMessenger : public Messenger {
-public:
-    int show(const MessageBoxRequest&) override { return 1; }
-};
-
-struct Bench {
-    VirtualClock clock;
-    NoEvents events;
-    CountingBeeper beeper;
-    NullMessenger messenger;
-    RootPaths paths{"/tmp"};
-    Workspace ws{Platform{clock, events, beeper, messenger, paths}};
+struct Bench : bench::BenchWorkspace {
     std::array<Plane16, 3> field;
 
     Bench() {

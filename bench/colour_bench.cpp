@@ -20,6 +20,7 @@
 #include "processing/colour_calculation.h"
 #include "processing/colour_post_processing.h"
 #include "processing/colour_synthesis.h"
+#include "bench_workspace.h"
 #include "workspace/workspace.h"
 
 #ifdef VESPERIN_HAVE_OPENCV
@@ -31,20 +32,9 @@ using namespace vesperin;
 
 namespace {
 
-class NullMessenger : public Messenger {
-public:
-    int show(const MessageBoxRequest&) override { return 1; }
-};
-
 // Sky background with a gradient and noise, a few hundred stars, some of
 // them saturated, as the sensor's mosaic sees them (each pixel one filter).
-struct Bench {
-    VirtualClock clock;
-    NoEvents events;
-    CountingBeeper beeper;
-    NullMessenger messenger;
-    RootPaths paths{"/tmp"};
-    Workspace ws{Platform{clock, events, beeper, messenger, paths}};
+struct Bench : bench::BenchWorkspace {
     Plane16 field = Plane16(kFrameElements, 0);
 
     Bench() {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <random>
 
+#include "bench_workspace.h"
 #include "workspace/workspace.h"
 #include "core/system_platform.h"
 #include "core/paths.h"
@@ -35,20 +36,9 @@ using namespace vesperin;
 
 namespace {
 
-class NullMessenger : public Messenger {
-public:
-    int show(const MessageBoxRequest&) override { return 1; }
-};
-
 // One workspace for the whole run, with a star field: background, noise,
 // a few hundred stars, one saturated.
-struct Bench {
-    VirtualClock clock;
-    NoEvents events;
-    CountingBeeper beeper;
-    NullMessenger messenger;
-    RootPaths paths{"/tmp"};
-    Workspace ws{Platform{clock, events, beeper, messenger, paths}};
+struct Bench : bench::BenchWorkspace {
     Plane16 field = Plane16(kFrameElements, 0);
 
     Bench() {

@@ -12,32 +12,18 @@
 #include "core/paths.h"
 #include "core/system_platform.h"
 #include "sim/simulated_box.h"
+#include "bench_workspace.h"
 #include "workspace/workspace.h"
 
 namespace {
 
 using namespace vesperin;
 
-class SilentMessenger : public Messenger {
-public:
-    int show(const MessageBoxRequest&) override {
-        ++count;
-        return 1;
-    }
-    int count = 0;
-};
-
-struct SimulatedCamera {
+struct SimulatedCamera : bench::BenchWorkspace {
     SimulatedCamera() {
         setUsbBackend(ws.camera, std::make_unique<sim::SimulatedBox>(sim::SimulatorConfig{}, clock));
         openCameraLink(ws, ws.camera, true);
     }
-    VirtualClock clock;
-    NoEvents events;
-    CountingBeeper beeper;
-    SilentMessenger messenger;
-    RootPaths paths{std::filesystem::temp_directory_path()};
-    Workspace ws{Platform{clock, events, beeper, messenger, paths}};
 };
 
 // One exposure of state.range(0) seconds, Binned 2x1 (a single field read).

@@ -20,19 +20,18 @@
 #include "camera/ui/window_acquisition_view.h"
 #include "processing/ui/filter_progress_dialog.h"
 #include "core/paths.h"
+#include "support/qt_test_support.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
 #include "workspace/devices.h"
 
 using namespace vesperin;
 using namespace vesperin::ui;
+using vesperin::testing::byId;
+using vesperin::testing::screenshot;
+using vesperin::testing::whenModal;
 
 namespace {
-
-template <typename T>
-T* byId(QWidget* w, int id) {
-    return w ? w->findChild<T*>(QStringLiteral("id%1").arg(id)) : nullptr;
-}
 
 QString shown(QWidget* w, int id) {
     if (auto* l = byId<QLabel>(w, id)) return l->text();
@@ -44,19 +43,6 @@ void click(QWidget* w, int id) {
     auto* b = byId<QAbstractButton>(w, id);
     QVERIFY2(b, qPrintable(QString::number(id)));
     b->click();
-}
-
-void whenModal(std::function<void(QWidget*)> drive) {
-    QTimer::singleShot(0, [drive] {
-        QWidget* w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        drive(w);
-    });
-}
-
-void screenshot(QWidget* w, const char* name) {
-    if (QByteArray dir = qgetenv("VESPERIN_SCREENSHOT_DIR"); !dir.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 
 // The user at the dialog: the loop's check for a press runs `onCheck` with the

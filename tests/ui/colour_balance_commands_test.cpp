@@ -15,26 +15,17 @@
 #include "core/settings_file.h"
 #include "processing/ui/balance_dialog.h"
 #include "processing/ui/chromatic_dialog.h"
+#include "support/qt_test_support.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
 
 using namespace vesperin;
 using namespace vesperin::ui;
+using vesperin::testing::byId;
+using vesperin::testing::screenshot;
+using vesperin::testing::whenModal;
 
 namespace {
-
-template <typename T>
-T* byId(QWidget* w, int id) {
-    return w ? w->findChild<T*>(QStringLiteral("id%1").arg(id)) : nullptr;
-}
-
-void whenModal(std::function<void(QWidget*)> drive) {
-    QTimer::singleShot(0, [drive] {
-        QWidget* w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        drive(w);
-    });
-}
 
 void press(QWidget* d, int id, QAbstractSlider::SliderAction action, int times = 1) {
     auto* bar = byId<QScrollBar>(d, id);
@@ -43,11 +34,6 @@ void press(QWidget* d, int id, QAbstractSlider::SliderAction action, int times =
 }
 
 QString text(QWidget* d, int id) { return byId<QLineEdit>(d, id)->text(); }
-
-void screenshot(QWidget* w, const char* name) {
-    if (QByteArray dir = qgetenv("VESPERIN_SCREENSHOT_DIR"); !dir.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
 
 constexpr auto kLineSub = QAbstractSlider::SliderSingleStepSub, kLineAdd = QAbstractSlider::SliderSingleStepAdd,
                kPageSub = QAbstractSlider::SliderPageStepSub, kPageAdd = QAbstractSlider::SliderPageStepAdd;

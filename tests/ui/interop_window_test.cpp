@@ -16,24 +16,20 @@
 
 #include "files/fits_standard_writer.h"
 #include "files/unsaved_changes.h"
+#include "support/qt_test_support.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
 #include "ui/menu_table.h"
 
 using namespace vesperin;
 using namespace vesperin::ui;
+using vesperin::testing::byId;
+using vesperin::testing::screenshot;
+using vesperin::testing::whenModal;
 
 namespace {
 
 // Runs `drive` on the modal window that the next step opens.
-void whenModal(std::function<void(QWidget*)> drive) {
-    QTimer::singleShot(0, [drive] {
-        QWidget* w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        drive(w);
-    });
-}
-
 // Picks `path` in the next file dialog (an empty path cancels it).
 void chooseFile(const std::filesystem::path& path) {
     whenModal([path](QWidget* w) {
@@ -59,11 +55,6 @@ void answerSaveChanges(QMessageBox::StandardButton button, QString* question = n
         if (then) chooseFile(*then);
         box->button(button)->click();
     });
-}
-
-void screenshot(QWidget* w, const char* name) {
-    if (QByteArray dir = qgetenv("VESPERIN_SCREENSHOT_DIR"); !dir.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
 }
 
 }  // namespace

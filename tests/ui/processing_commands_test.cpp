@@ -21,34 +21,15 @@
 #include "processing/ui/merge_dialog.h"
 #include "processing/ui/processing_commands.h"
 #include "processing/ui/stretch_dialogs.h"
+#include "support/qt_test_support.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
 
 using namespace vesperin;
 using namespace vesperin::ui;
-
-namespace {
-
-template <typename T>
-T* byId(QWidget* w, int id) {
-    return w ? w->findChild<T*>(QStringLiteral("id%1").arg(id)) : nullptr;
-}
-
-// Runs `drive` on the modal dialog that the next command opens.
-void whenModal(std::function<void(QWidget*)> drive) {
-    QTimer::singleShot(0, [drive] {
-        QWidget* w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        drive(w);
-    });
-}
-
-void screenshot(QWidget* w, const char* name) {
-    if (QByteArray dir = qgetenv("VESPERIN_SCREENSHOT_DIR"); !dir.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
-
-}  // namespace
+using vesperin::testing::byId;
+using vesperin::testing::screenshot;
+using vesperin::testing::whenModal;
 
 class ProcessingCommandsTest : public QObject {
     Q_OBJECT

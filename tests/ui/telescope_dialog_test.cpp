@@ -18,6 +18,7 @@
 #include "core/settings_file.h"
 #include "sim/simulated_box.h"
 #include "sim/simulated_scope.h"
+#include "support/qt_test_support.h"
 #include "support/test_platform.h"
 #include "telescope/telescope_control_model.h"
 #include "telescope/ui/guide_port_dialog.h"
@@ -27,13 +28,11 @@
 
 using namespace vesperin;
 using namespace vesperin::ui;
+using vesperin::testing::byId;
+using vesperin::testing::screenshot;
+using vesperin::testing::whenModal;
 
 namespace {
-
-template <typename T>
-T* byId(QWidget* w, int id) {
-    return w ? w->findChild<T*>(QStringLiteral("id%1").arg(id)) : nullptr;
-}
 
 void click(QWidget* w, int id) {
     auto* b = byId<QAbstractButton>(w, id);
@@ -65,19 +64,6 @@ void release(QWidget* w, int id) {
 }
 
 // VESPERIN_SCREENSHOT_DIR set: the dialog as it looks now, for the README.
-void screenshot(QWidget* w, const char* name) {
-    if (QByteArray dir = qgetenv("VESPERIN_SCREENSHOT_DIR"); !dir.isEmpty())
-        w->grab().save(QString::fromLocal8Bit(dir) + "/" + name + ".png");
-}
-
-void whenModal(std::function<void(QWidget*)> drive) {
-    QTimer::singleShot(0, [drive] {
-        QWidget* w = QApplication::activeModalWidget();
-        QVERIFY(w);
-        drive(w);
-    });
-}
-
 struct DialogEnv {
     testing::TempDir root;
     RootPaths paths{root.path()};
