@@ -9,16 +9,16 @@ namespace vesperin::ui {
 TProgressDialog::TProgressDialog(QWidget* parent) : QDialog(parent) {
     setObjectName("FilterProgress");
     setWindowTitle("Filter Progress");
-    setFixedSize(300, 70);
+    setFixedSize(320, 70);
     bar_ = new QScrollBar(Qt::Horizontal, this);
     bar_->setObjectName("id101");
     bar_->setRange(0, 256);
     bar_->setEnabled(false);
-    bar_->setGeometry(30, 20, 240, 18);
+    bar_->setGeometry(36, 20, 240, 18);
     auto* left = new QLabel("0%", this);
-    left->setGeometry(6, 20, 24, 18);
+    left->setGeometry(6, 20, 28, 18);
     auto* right = new QLabel("100%", this);
-    right->setGeometry(272, 20, 28, 18);
+    right->setGeometry(280, 20, 38, 18);
 }
 
 void TProgressDialog::setPosition(int position) { bar_->setValue(std::clamp(position, 0, 256)); }
