@@ -15,6 +15,7 @@
 
 #include "core/paths.h"
 #include "core/system_platform.h"
+#include "bench_workspace.h"
 #include "workspace/workspace.h"
 #include "files/files_state.h"
 #include "files/fits_file.h"
@@ -33,37 +34,11 @@ namespace {
 using namespace vesperin;
 namespace fs = std::filesystem;
 
-class QuietMessenger : public Messenger {
-public:
-    int show(const MessageBoxRequest&) override { return 1; }
-};
-
-struct World {
+struct World : bench::FileBenchWorld {
     World() {
-        std::string pattern = (fs::temp_directory_path() / "vesperin-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root = pattern;
-        fs::create_directories(root / "autosave");
-        paths = std::make_unique<RootPaths>(root);
-        ws = std::make_unique<Workspace>(Platform{clock, events, beeper, messenger, *paths});
-        auto& raw = ws->images.rawFrameBuffer;
-        for (std::size_t i = 0; i < kFullPixels; ++i) raw[i] = static_cast<std::uint16_t>(i * 40503u);
         saveRawFile(*ws, root / "~frame");
         writeFits(*ws, fields, root / "frame.fit", false);
     }
-    ~World() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
-    VirtualClock clock;
-    NoEvents events;
-    CountingBeeper beeper;
-    QuietMessenger messenger;
-    std::unique_ptr<RootPaths> paths;
-    std::unique_ptr<Workspace> ws;
-    FitsFields fields;
-    FilesState files;
 };
 
 World& world() {

@@ -16,6 +16,7 @@
 #include "files/raw_file.h"
 #include "files/tiff_file.h"
 #include "files/unsaved_changes.h"
+#include "bench_workspace.h"
 #include "workspace/workspace.h"
 
 namespace {
@@ -23,38 +24,12 @@ namespace {
 using namespace vesperin;
 namespace fs = std::filesystem;
 
-class QuietMessenger : public Messenger {
-public:
-    int show(const MessageBoxRequest&) override { return 1; }
-};
-
-struct World {
+struct World : bench::FileBenchWorld {
     World() {
-        std::string pattern = (fs::temp_directory_path() / "vesperin-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root = pattern;
-        fs::create_directories(root / "autosave");
-        paths = std::make_unique<RootPaths>(root);
-        ws = std::make_unique<Workspace>(Platform{clock, events, beeper, messenger, *paths});
-        auto& raw = ws->images.rawFrameBuffer;
-        for (std::size_t i = 0; i < kFullPixels; ++i) raw[i] = static_cast<std::uint16_t>(i * 40503u);
         writeStandardFits(*ws, fields, root / "frame.fits", StandardFitsSample::Integer16);
         writeStandardFits(*ws, fields, root / "float.fits", StandardFitsSample::Float32);
         writeTiff(*ws, root / "frame.tif", false, true);
     }
-    ~World() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
-    VirtualClock clock;
-    NoEvents events;
-    CountingBeeper beeper;
-    QuietMessenger messenger;
-    std::unique_ptr<RootPaths> paths;
-    std::unique_ptr<Workspace> ws;
-    FitsFields fields;
-    FilesState files;
 };
 
 World& world() {

@@ -13,21 +13,6 @@
 namespace vesperin::testing {
 namespace {
 
-struct RunResult {
-    int status;
-    std::string out;  // standard output and standard error together
-};
-
-RunResult run(const std::string& command) {
-    TempDir tmp;
-    const auto log = tmp.path() / "log";
-    int status = std::system((command + " >" + log.string() + " 2>&1").c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(log)};
-}
-
-bool haveCommand(const std::string& name) { return run("command -v " + name).status == 0; }
-bool havePython(const std::string& module) { return run("/usr/bin/python3 -c 'import " + module + "'").status == 0; }
-
 std::vector<std::string> linesStartingWith(const std::string& text, const std::string& prefix) {
     std::vector<std::string> lines;
     std::istringstream in(text);

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
 
 #include <csignal>
 #include <string>
@@ -10,6 +13,24 @@
 #include "support/test_platform.h"
 
 namespace vesperin::testing {
+
+// A command of the shell, its exit status and what it printed (both streams).
+struct RunResult {
+    int status;
+    std::string out;
+};
+
+inline RunResult run(const std::string& command) {
+    TempDir tmp;
+    const auto log = tmp.path() / "log";
+    int status = std::system((command + " >" + log.string() + " 2>&1").c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readFile(log)};
+}
+
+inline bool haveCommand(const std::string& name) { return run("command -v " + name).status == 0; }
+inline bool havePython(const std::string& module) {
+    return run("/usr/bin/python3 -c 'import " + module + "'").status == 0;
+}
 
 // A workspace on a data root of its own, the file commands' state and a few helpers.
 class FilesTest : public ::testing::Test {
