@@ -8,14 +8,10 @@
 #include <string>
 
 #include "guiding/axis_move.h"
+#include "guiding/pixel_point.h"
 #include "guiding/trained_record.h"
 
 namespace vesperin {
-
-struct PixelPoint {
-    int x = 0, y = 0;
-    bool operator==(const PixelPoint&) const = default;
-};
 
 // One step for the loop: move (or just wait), settle, then measure.
 struct TrainingStep {
