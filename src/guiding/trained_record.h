@@ -1,0 +1,17 @@
+#pragma once
+// The Latest values a dialog training leaves: rates as vectors on the sensor,
+// backlash, and the angle of the RA axis. Integers except Theta, as stored.
+
+namespace vesperin {
+
+struct TrainedRecord {
+    int rx = 0, ry = 0, raSpeed = 1;                       // pixels per second of an RA move
+    int dx = 0, dy = 0, decSpeed = 1;                      // pixels per second of a Dec move
+    int raBacklashX = 0, raBacklashY = 0, raBacklash = 0;  // pixels
+    int decBacklashX = 0, decBacklashY = 0, decBacklash = 0;
+    float theta = 0.0F;  // degrees from the sensor's y axis to the RA motion
+    int quadrant = 1;    // 1, 2 or 3: the signs of rx and ry
+    bool operator==(const TrainedRecord&) const = default;
+};
+
+}  // namespace vesperin
