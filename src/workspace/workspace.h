@@ -10,6 +10,7 @@
 #include "core/core_workspace.h"
 #include "files/files_state.h"
 #include "guiding/guide_star_state.h"
+#include "guiding/guiding_state.h"
 #include "telescope/telescope_link.h"
 
 namespace vesperin {
@@ -23,11 +24,17 @@ struct Workspace : CoreWorkspace {
     ColourSynthesisSession colourSynthesis;  // what Synthesize Colour remembers between runs (the daylight option)
     AcquisitionState acquisition;  // the acquisition loop's run state and its dark frame file buffer
     TelescopeLink telescope{*this, camera};  // the serial link to mount, AO unit and accessory; the guide port
+    GuidingState guiding;      // trainings' Latest values, the guiding run in progress
 };
 
 // The parts of the workspace the acquisition loop works on.
 inline AcquisitionParts acquisitionParts(Workspace& ws, WallClock wallClock = systemWallClock) {
     return AcquisitionParts{ws, ws.camera, ws.files, ws.guideStar, ws.acquisition, ws.colourSynthesis, std::move(wallClock)};
+}
+
+// The parts of the workspace that training and guiding work on.
+inline GuidingParts guidingParts(Workspace& ws) {
+    return GuidingParts{ws, ws.camera, ws.guideStar, ws.telescope, ws.guiding};
 }
 
 }  // namespace vesperin
