@@ -1,6 +1,7 @@
 #include "guiding/guide_runs.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -233,7 +234,12 @@ struct PassResult {
 PassResult correctionPass(GuidingParts& p, GuideCamera& camera, GuideView& view, const GuideRunOptions& options) {
     GuidingState& g = p.guiding;
     PassResult out;
-    const CentreResult found = camera.findCentre({g.reference.x, g.reference.y});
+    // Guiding looks for the star where it must stay; measuring alone follows
+    // it wherever it drifts, so that an unguided run measures the star's
+    // real excursion rather than losing it.
+    const StarCentre& last = options.measureOnly && g.passes > 0 ? g.measured : g.reference;
+    const PixelPoint lookAt{last.x, last.y};
+    const CentreResult found = camera.findCentre(lookAt);
     GuidePassReport report;
     report.pass = ++g.passes;
     report.timeMs = p.ws.platform.clock.milliseconds() - g.runStartMs;
