@@ -10,7 +10,7 @@
 namespace vesperin {
 
 // Seeing can double a peak from frame to frame, and a flat-topped star
-// centres badly: a guide star's peak stays below this.
+// centres badly: a guide star's peak is at most this.
 inline constexpr std::uint16_t kGuideStarPeakLimit = 30000;
 
 struct SearchArea {
@@ -20,8 +20,11 @@ struct SearchArea {
 // A peak counts when no neighbour is brighter, it is below the limit, and a
 // neighbour holds at least a quarter of it above the square's floor (a lone
 // bright pixel is a hot pixel). The most light above the floor in a 3 x 3
-// square wins.
+// square wins, among stars with no neighbour of a quarter of their height
+// within 20 pixels.
+// `alone` asks for the isolation test (picking); following a star that is
+// already known leaves it out.
 std::optional<PixelPoint> brightestStar(FrameView frame, SearchArea area,
-                                        std::uint16_t peakLimit = kGuideStarPeakLimit);
+                                        std::uint16_t peakLimit = kGuideStarPeakLimit, bool alone = true);
 
 }  // namespace vesperin

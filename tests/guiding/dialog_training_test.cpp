@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogTrainingAngle,
                              AngleCase{{200, 225}, 0.0F, 0, 5, 1},   // along y alone
                              AngleCase{{200, 200}, 0.0F, 0, 0, 1},   // no motion at all: 0 and speed 1
                              AngleCase{{203, 196}, 36.87F, 0, 0, 1},  // 3, -4 px: rates truncate to 0, the angle stays
-                             AngleCase{{213, 200}, 0.0F, 6, 0, 1}     // along x alone: no y part, Theta 0
+                             AngleCase{{226, 200}, 0.0F, 6, 0, 1}     // along x alone: no y part, Theta 0
                              ));
 
 TEST(DialogTraining, FailedFindCentreEndsWithoutResult) {

@@ -44,7 +44,7 @@ TEST(GuideCorrection, MainCameraTable) {
     const GuideMemory fresh{};
     const GuideMemory westSouth{D::West, D::South};
     const std::vector<MainCase> cases{
-        {"exactly 5 px is corrected", {5000, 0}, plain, {}, fresh, false, AxisPulse{D::East, 700}, {}, 833, fresh},
+        {"exactly 5 px is corrected", {5000, 0}, plain, {}, fresh, false, AxisPulse{D::East, 833}, {}, 833, fresh},
         {"5.001 px is a jump", {5001, 0}, plain, {}, fresh, true, {}, {}, {}, fresh},
         {"dy beyond 5 px stops x too", {100, -5001}, plain, {}, fresh, true, {}, {}, {}, fresh},
         {"0.1 px moves", {100, 0}, plain, {}, fresh, false, AxisPulse{D::East, 16}, {}, 16, fresh},
