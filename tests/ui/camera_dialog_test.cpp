@@ -144,11 +144,13 @@ private slots:
         for (int id : {104, 111, 119, 124, 721, 722}) QVERIFY(byId<QScrollBar>(&dialog, id));
         for (int id : {17, 109, 716, 130, 751, 752, 753, 754, 755, 114, 123, 139, 121, 112, 120, 723, 761})
             QVERIFY2(byId<QLabel>(&dialog, id), qPrintable(QString::number(id)));
-        // The guiding half is there, waiting for its wiring.
-        for (int id : {726, 727, 729, 742, 743, 744, 745, 746, 747, 748, 762, 767, 768, 769, 770,
-                       771, 772, 773, 774, 721, 722, 739, 740, 741, 763, 764, 765, 766, 735, 736})
-            QVERIFY2(!dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled(),
+        // The guiding half answers its controls; the manual moves belong to the telescope dialog.
+        for (int id : {726, 727, 729, 742, 743, 744, 745, 746, 747, 748, 762, 767, 768, 769, 770, 771, 772, 773,
+                       774, 739, 740, 741, 763, 764, 765, 766, 735, 736, 17142, 17171, 17174, 17175, 17176, 17186,
+                       17189, 7001})
+            QVERIFY2(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled(),
                      qPrintable(QString::number(id)));
+        for (int id : {721, 722}) QVERIFY(!byId<QWidget>(&dialog, id)->isEnabled());
         for (int id : {730, 731, 732, 733, 734, 737, 738, 728}) QVERIFY(byId<QLabel>(&dialog, id));
 
         // What the opening shows.
