@@ -116,6 +116,7 @@ class GuidingDisplayTest : public QObject {
         connect(timer, &QTimer::timeout, this, [this, timer, passes] {
             auto* display = frame->findChild<GuidingDisplay*>();
             if (!display || !display->isVisible() || ws().guiding.passes < passes) return;
+            screenshot(display, "guiding_info");
             click(display, gd_id::kStopGuiding);
             timer->deleteLater();
         });
@@ -196,11 +197,11 @@ private slots:
 
     void startAutoGuidingUntilStopped() {
         pickBrightestStar();
-        stopAfterPasses(4);
+        stopAfterPasses(12);
         frame->sendCommand(cmd::kStartGuiding);
         QVERIFY2(env->messenger.boxes.empty(),
                  env->messenger.boxes.empty() ? "" : env->messenger.boxes.front().text.c_str());
-        QVERIFY(ws().guiding.passes >= 4);
+        QVERIFY(ws().guiding.passes >= 12);
         QVERIFY(!ws().guiding.guidingActive);
         QVERIFY(!ws().runFlags.guidingRunning);
         QCOMPARE(ws().guiding.stats.whole().passes, static_cast<int>(ws().guiding.passes));
