@@ -32,7 +32,6 @@ QString text(const std::string& s) { return QString::fromStdString(s); }
 
 GuidingHalf::GuidingHalf(QDialog* dialog, AppContext& app, std::function<bool()> busy, std::function<void()> refresh)
     : dialog_(dialog),
-      app_(app),
       ws_(app.workspace()),
       model_(guidingParts(ws_)),
       busy_(std::move(busy)),

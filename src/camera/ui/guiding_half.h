@@ -38,7 +38,6 @@ private:
     void train(bool ao);
 
     QDialog* dialog_;
-    AppContext& app_;
     Workspace& ws_;
     CameraGuidingModel model_;
     std::function<bool()> busy_;
