@@ -1,34 +1,22 @@
 #include "guiding/guider_bitmap.h"
 
-#include <array>
+#include <algorithm>
 
-#include "core/display_stretch.h"
+#include "core/grey_levels.h"
 #include "files/grey_bitmap.h"
 #include "guiding/guiding_state.h"
 
 namespace vesperin {
 
-namespace {
-
-// One map from sample to shown byte: the identity, or the stretch.
-std::array<std::uint8_t, 256> byteMap(const ExposureOptions& options) {
-    std::array<std::uint8_t, 256> map{};
-    for (std::size_t v = 0; v < map.size(); ++v) map[v] = static_cast<std::uint8_t>(v);
-    if (!options.guiderStretch) return map;
-    const DisplayStretchTable t = displayStretchTable(options.guiderDisplayContrast);
-    for (std::size_t v = 0; v < 253; ++v) map[v] = t[v];
-    return map;
-}
-
-}  // namespace
-
-BitmapResult writeGuiderBitmap(CoreWorkspace& ws, const ExposureOptions& options, const Paths& paths) {
-    const auto index = static_cast<std::size_t>(options.guiderImageIndex % 3);
-    const std::uint16_t* image = ws.images.guideFrameBuffers[index].data();
-    std::uint8_t* bytes = ws.images.fileScratchArea.data();
-    const std::array<std::uint8_t, 256> map = byteMap(options);
-    for (std::size_t i = 0; i < kGuiderPixels; ++i) bytes[i] = map[image[i] >> 8];
-    return writeGreyBitmap(paths.map(kGuiderBitmapFile), bytes, kGuiderWidth, kGuiderHeight, identityGreyLevels());
+BitmapResult writeGuiderBitmap(CoreWorkspace& ws, const ExposureOptions& options) {
+    const Plane16& image = ws.images.guideFrameBuffers[static_cast<std::size_t>(options.guiderImageIndex)];
+    // The display buffer is the staging area of every bitmap the program writes.
+    std::uint8_t* bytes = ws.images.displayBuffer.data();
+    const int contrast = options.stretchGuiderImages ? options.guiderDisplayContrast : 8;
+    for (std::size_t i = 0; i < kGuiderPixels; ++i)
+        bytes[i] = static_cast<std::uint8_t>(std::min(255, (image[i] >> 8) * contrast / 8));
+    return writeGreyBitmap(ws.platform.paths.map(kGuiderBitmapFile), bytes, kGuiderWidth, kGuiderHeight,
+                           identityGreyLevels());
 }
 
 }  // namespace vesperin

@@ -106,7 +106,7 @@ bool GuiderDialogModel::checked(int control) const {
         case gzb_id::kMedianFilter:
             return options_.guiderNoiseFilter;
         case gzb_id::kStretchImages:
-            return options_.guiderStretch;
+            return options_.stretchGuiderImages;
         default:
             return false;
     }
@@ -133,7 +133,7 @@ void GuiderDialogModel::toggle(int control) {
             options_.guiderNoiseFilter = !options_.guiderNoiseFilter;
             break;
         case gzb_id::kStretchImages:
-            options_.guiderStretch = !options_.guiderStretch;
+            options_.stretchGuiderImages = !options_.stretchGuiderImages;
             break;
         default:
             break;
@@ -172,11 +172,11 @@ bool GuiderDialogModel::pointerMoved(int x, int y) {
     return true;
 }
 
-int GuiderDialogModel::selectedX() const { return parts_.stars.starPicked ? parts_.stars.guiderStarX : 0; }
-int GuiderDialogModel::selectedY() const { return parts_.stars.starPicked ? parts_.stars.guiderStarY : 0; }
+int GuiderDialogModel::selectedX() const { return parts_.stars.guiderStarPicked ? parts_.stars.guiderStarX : 0; }
+int GuiderDialogModel::selectedY() const { return parts_.stars.guiderStarPicked ? parts_.stars.guiderStarY : 0; }
 
 PreviewCross GuiderDialogModel::cross() const {
-    if (!parts_.stars.starPicked) return {};
+    if (!parts_.stars.guiderStarPicked) return {};
     return {true, parts_.stars.guiderStarX + kGuiderImageLeft, parts_.stars.guiderStarY + kGuiderImageTop};
 }
 

@@ -36,7 +36,7 @@ CameraResult exposeAndShow(GuidingParts parts, const GuiderDialogModel& model, G
 }  // namespace
 
 BitmapResult showGuiderBitmap(CoreWorkspace& ws, const ExposureOptions& options) {
-    const BitmapResult result = writeGuiderBitmap(ws, options, ws.platform.paths);
+    const BitmapResult result = writeGuiderBitmap(ws, options);
     if (const int message = bitmapFailureMessage(result)) showMessage(ws.platform.messenger, message);
     return result;
 }

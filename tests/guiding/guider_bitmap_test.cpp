@@ -64,26 +64,26 @@ protected:
 }  // namespace
 
 TEST_F(GuiderBitmapTest, TheGuiderImageAsItsSamplesBottomRowFirst) {
-    ASSERT_EQ(writeGuiderBitmap(ws, options, ws.platform.paths), BitmapResult::Ok);
+    ASSERT_EQ(writeGuiderBitmap(ws, options), BitmapResult::Ok);
     const std::string file = written();
     EXPECT_EQ(file.size(), 146078u);
     EXPECT_EQ(firstDifference(file, expectedFile(samples())), -1);
 }
 
-TEST_F(GuiderBitmapTest, StretchedAtTheContrastWithTheTopThreeBytesLeftAlone) {
-    options.guiderStretch = true;
-    options.guiderDisplayContrast = 8;
-    ASSERT_EQ(writeGuiderBitmap(ws, options, ws.platform.paths), BitmapResult::Ok);
-    std::vector<std::uint8_t> want = samples();
-    for (std::uint8_t& v : want) {
-        if (v >= 253) continue;
-        const double b = v / 255.0;
-        v = static_cast<std::uint8_t>(255.0 * 8 * b / (7 * b + 1));
+TEST_F(GuiderBitmapTest, StretchedItIsScaledByTheContrastAndHeldAt255) {
+    options.stretchGuiderImages = true;
+    for (int contrast : {5, 16}) {
+        SCOPED_TRACE(contrast);
+        options.guiderDisplayContrast = contrast;
+        ASSERT_EQ(writeGuiderBitmap(ws, options), BitmapResult::Ok);
+        std::vector<std::uint8_t> want = samples();
+        for (std::uint8_t& v : want) v = static_cast<std::uint8_t>(std::min(255, v * contrast / 8));
+        EXPECT_EQ(firstDifference(written(), expectedFile(want)), -1);
     }
-    EXPECT_EQ(firstDifference(written(), expectedFile(want)), -1);
-    // Spot values: 128 of 255 at contrast 8 is shown at 226; 253 stays 253.
-    EXPECT_EQ(want[128], 226);
-    EXPECT_EQ(want[253], 253);
+    // Without the option the contrast changes nothing.
+    options.stretchGuiderImages = false;
+    ASSERT_EQ(writeGuiderBitmap(ws, options), BitmapResult::Ok);
+    EXPECT_EQ(firstDifference(written(), expectedFile(samples())), -1);
 }
 
 }  // namespace vesperin::testing

@@ -101,7 +101,7 @@ TEST_F(GuiderDialogModelTest, ChecksOfTheSettingsAreWrittenAndTheOthersAreNot) {
     } cases[] = {{gzb_id::kIgnoreBacklash, nullptr, &SettingsRecord::ignoreBacklash},
                  {gzb_id::kIgnoreRaAngle, nullptr, &SettingsRecord::ignoreRaAngle},
                  {gzb_id::kMedianFilter, &ExposureOptions::guiderNoiseFilter, nullptr},
-                 {gzb_id::kStretchImages, &ExposureOptions::guiderStretch, nullptr},
+                 {gzb_id::kStretchImages, &ExposureOptions::stretchGuiderImages, nullptr},
                  {gzb_id::kOneSecPause, nullptr, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.control);

@@ -238,11 +238,11 @@ private slots:
 
         // A click picks only after "Select Guide Star".
         QTest::mouseClick(&dialog, Qt::LeftButton, {}, onScreen);
-        QVERIFY(!ws().guideStar.starPicked);
+        QVERIFY(!ws().guideStar.guiderStarPicked);
         click(&dialog, id::kSelectGuideStar);
         QCOMPARE(dialog.cursor().shape(), Qt::CrossCursor);
         QTest::mouseClick(&dialog, Qt::LeftButton, {}, onScreen);
-        QVERIFY(ws().guideStar.starPicked);
+        QVERIFY(ws().guideStar.guiderStarPicked);
         QVERIFY(std::abs(shown(&dialog, 820).toInt() - star.x()) <= 2);
         QVERIFY(std::abs(shown(&dialog, 821).toInt() - star.y()) <= 2);
         QCOMPARE(env->messenger.boxes.back().text.substr(0, 13), std::string("x position = "));
@@ -270,7 +270,16 @@ private slots:
         click(&dialog, id::kApplyDarkFrame);
         QCOMPARE(shown(&dialog, 913), QString("darkframe being used"));
         click(&dialog, id::kStretchImages);
+        byId<QScrollBar>(&dialog, id::kStretchBar)->setSliderPosition(16);
+        byId<QScrollBar>(&dialog, id::kStretchBar)->triggerAction(QAbstractSlider::SliderMove);
+        QCOMPARE(shown(&dialog, id::kStretchValue), QString("16"));
         runPreview(&dialog, 1);
+        // The mount has moved in training: the star is picked again where it is now.
+        const QPoint moved =
+            brightestStar(ws().images.guideFrameBuffers[0]) + QPoint(kGuiderImageLeft, kGuiderImageTop);
+        click(&dialog, id::kSelectGuideStar);
+        QTest::mouseClick(&dialog, Qt::LeftButton, {}, moved);
+        QVERIFY(std::abs(shown(&dialog, 820).toInt() + kGuiderImageLeft - moved.x()) <= 2);
         screenshot(&dialog, "guider_dialog");
     }
 
