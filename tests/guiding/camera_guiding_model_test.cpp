@@ -209,7 +209,9 @@ TEST_F(CameraGuidingModelTest, GuidingIsRefusedWhileTheGuiderGuidesOrWithoutADri
         env.messenger.boxes.clear();
         ws.camera.options.guidingDuringExposure = ws.guiding.selfGuidingArmed = false;
         const GuidingRefusal armed = model.toggleSelfguide();
-        if (c.starPicked) EXPECT_EQ(armed, c.want);
+        if (c.starPicked) {
+            EXPECT_EQ(armed, c.want);
+        }
         EXPECT_EQ(model.selfguideArmed(), armed == GuidingRefusal::None);
         EXPECT_EQ(ws.guiding.selfGuidingArmed, armed == GuidingRefusal::None);
     }
