@@ -108,7 +108,11 @@ bool pickStar(Workspace& ws, CameraHead head, std::ostream& err) {
             CameraResult::Ok)
             return false;
         const Plane16& image = ws.images.guideFrameBuffers[static_cast<std::size_t>(ws.camera.options.guiderImageIndex)];
-        auto star = brightestStar({image.data(), kGuiderWidth, kGuiderHeight}, {60, 60, kGuiderWidth - 61, kGuiderHeight - 61});
+        const FrameView frame{image.data(), kGuiderWidth, kGuiderHeight};
+        const SearchArea inside{40, 40, kGuiderWidth - 41, kGuiderHeight - 41};
+        // A lone star if there is one; else the brightest that is not saturated.
+        auto star = brightestStar(frame, inside);
+        if (!star) star = brightestStar(frame, inside, kGuideStarPeakLimit, false);
         if (!star) {
             err << "vesperin-cli: no star to guide on in the guider frame\n";
             return false;
@@ -148,13 +152,10 @@ double wrapDegrees(double a) {
     return a;
 }
 
-// The direction of the star's motion in an East move, from the trained
-// angle and the signs of the measured rates: the West moves of the training
-// move the star by (rx, ry) per second.
+// The direction of the star's motion in an East move: the training's West
+// moves moved it by (westX, westY) per second.
 double eastAngleOf(const TrainedRecord& t) {
-    const double th = t.theta / kDegreesPerRadian;
-    const double sx = t.rx < 0 ? 1.0 : -1.0, sy = t.ry < 0 ? 1.0 : -1.0;
-    return wrapDegrees(std::atan2(sy * std::cos(th), sx * std::sin(th)) * kDegreesPerRadian);
+    return wrapDegrees(std::atan2(-t.westY, -t.westX) * kDegreesPerRadian);
 }
 
 void printRecord(std::ostream& out, const TrainedRecord& t) {
@@ -226,9 +227,10 @@ int reportTraining(const TrainingOutcome& outcome, const GuideArgs& g, std::ostr
             const SimulatedTruth truth = simulatedTruth(g.devices.simulation, g.head);
             char text[200];
             std::snprintf(text, sizeof text,
-                          "simulated: RA axis at %.1f degrees, guide rate %.2f px/s; trained: %.1f degrees, %d px/s\n",
+                          "simulated: East at %.1f degrees, guide rate %.2f px/s; trained: East at %.1f degrees, "
+                          "%.2f px/s measured, RA speed %d px/s\n",
                           wrapDegrees(truth.angleDeg), truth.rate, eastAngleOf(*outcome.trained),
-                          outcome.trained->raSpeed);
+                          std::hypot(outcome.trained->westX, outcome.trained->westY), outcome.trained->raSpeed);
             out << text;
         }
     }
@@ -275,6 +277,7 @@ int runGuide(const Args& args) {
     options.durationMs = static_cast<std::uint32_t>(g->minutes) * 60000U;
     options.measureOnly = g->noGuide;
     options.log = logPtr;
+    options.logToAutosave = false;
     const GuideEnd end = g->head == CameraHead::Guider ? runGuiderGuiding(guidingParts(ws), view, options)
                                                        : runMainCameraGuiding(guidingParts(ws), view, options);
     log.close();

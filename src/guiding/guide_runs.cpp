@@ -1,8 +1,10 @@
 #include "guiding/guide_runs.h"
 
 #include <cmath>
+#include <ctime>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "camera/camera_operations.h"
@@ -106,11 +108,30 @@ void mountAxes(const GuidingState& g, double x, double y, double& ra, double& de
     dec = (x * t.dx + y * t.dy) / dLen;
 }
 
-std::string nowText(GuidingParts& p) {
-    char text[32];
-    std::snprintf(text, sizeof text, "t = %.3f s", p.ws.platform.clock.milliseconds() / 1000.0);
+// The wall time of the workspace clock's now: the host's time when guiding
+// first asked, moved on by the workspace clock since, so that a run on the
+// simulator's virtual clock is dated as the time it simulates.
+std::time_t wallTimeNow(GuidingParts& p) {
+    GuidingState& g = p.guiding;
+    const std::uint32_t now = p.ws.platform.clock.milliseconds();
+    if (g.wallOrigin == 0) {
+        g.wallOrigin = std::time(nullptr);
+        g.clockOrigin = now;
+    }
+    return g.wallOrigin + static_cast<std::time_t>((now - g.clockOrigin) / 1000);
+}
+
+std::string wallText(GuidingParts& p, const char* format) {
+    const std::time_t t = wallTimeNow(p);
+    std::tm local{};
+    localtime_r(&t, &local);
+    char text[40];
+    std::strftime(text, sizeof text, format, &local);
     return text;
 }
+
+// "2026-12-13 03:15:00": how the guide log dates its sections.
+std::string nowText(GuidingParts& p) { return wallText(p, "%Y-%m-%d %H:%M:%S"); }
 
 // ---- moves --------------------------------------------------------------
 
@@ -186,8 +207,8 @@ GuideLogStep logStepOf(const GuidePassReport& r, const GuidingState& g) {
     step.raGuide = step.raRaw;
     step.decGuide = step.decRaw;
     if (r.lost) {
-        step.errorCode = 1;
-        step.errorText = "Star lost";
+        step.errorCode = kGuideLogStarLost;
+        step.errorText = kGuideLogStarLostText;
         return step;
     }
     if (r.correction.x) {
@@ -432,7 +453,12 @@ TrainingOutcome trainInDialog(GuidingParts p, CameraHead head, GuideView& view, 
     std::unique_ptr<GuideOutput> output = mountOutput(p);
     const DirectionMap map = axisMapOf(s);
     const int seconds = head == CameraHead::Guider ? s.guideTrainingTime : s.mainTrainingTime;
-    const PixelPoint start = camera->pickedStar();
+    // The star is measured afresh where it was picked, as every step will
+    // measure it: the first search lead is nine times the first short move,
+    // and would otherwise be nine times the difference between the picking's
+    // centring and the training's.
+    PixelPoint start = camera->pickedStar();
+    if (camera->expose()) measureTwice(*camera, start, {}, start);
     DialogTraining training(seconds, start);
     const std::string prefix = trainingCaptionPrefix(head);
     if (log) log->calibrationBegins(logSetup(p, *camera), nowText(p));
@@ -606,7 +632,26 @@ bool guiderGuidingPass(GuidingParts p, GuideView& view, GuideCamera& camera, con
     return !r.lost && !r.linkFailed;
 }
 
-GuideEnd runGuiderGuiding(GuidingParts p, GuideView& view, const GuideRunOptions& options) {
+namespace {
+
+// A run that was given no log writes its own, one file per run in the
+// autosave folder.
+struct RunLog {
+    GuideLog own;
+    GuideRunOptions options;
+    RunLog(GuidingParts& p, const GuideRunOptions& given) : options(given) {
+        if (options.log || !options.logToAutosave) return;
+        const std::string name = guideLogFileName(wallText(p, "%Y-%m-%d_%H%M%S"));
+        const std::filesystem::path path = p.ws.platform.paths.map(p.ws.settings.autosaveDirectory + "\\" + name);
+        if (own.open(path, nowText(p))) options.log = &own;
+    }
+};
+
+}  // namespace
+
+GuideEnd runGuiderGuiding(GuidingParts p, GuideView& view, const GuideRunOptions& given) {
+    RunLog runLog(p, given);
+    const GuideRunOptions& options = runLog.options;
     GuidingState& g = p.guiding;
     std::unique_ptr<GuideCamera> camera = makeGuiderCamera(p);
     g.guiderGuidingActive = true;
@@ -632,7 +677,7 @@ GuideEnd runGuiderGuiding(GuidingParts p, GuideView& view, const GuideRunOptions
 
 // ---- Main-camera guiding ------------------------------------------------------
 
-GuideEnd runMainCameraGuiding(GuidingParts p, GuideView& view, const GuideRunOptions& options) {
+GuideEnd runMainCameraGuiding(GuidingParts p, GuideView& view, const GuideRunOptions& given) {
     GuidingState& g = p.guiding;
     SettingsRecord& s = p.ws.settings;
     if (s.driveMethod == DriveMethod::None || !cameraFound(p)) {
@@ -643,6 +688,8 @@ GuideEnd runMainCameraGuiding(GuidingParts p, GuideView& view, const GuideRunOpt
         say(p, msg::kTakeImageAndPickStar);
         return GuideEnd::Refused;
     }
+    RunLog runLog(p, given);
+    const GuideRunOptions& options = runLog.options;
     prepareOnce(p);
     beginRun(p, GuideRunKind::MainCamera);
     g.guidingActive = true;

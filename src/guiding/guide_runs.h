@@ -92,7 +92,10 @@ struct GuideRunOptions {
     std::optional<std::uint32_t> durationMs;
     // Measure and report, but make no corrections (the unguided comparison).
     bool measureOnly = false;
+    // Where the run's guide log goes; none: a file of its own in the autosave
+    // folder, unless that is turned off.
     GuideLog* log = nullptr;
+    bool logToAutosave = true;
 };
 
 // Command 110 (the guider dialog's "Start Guiding"): start, stabilise, then

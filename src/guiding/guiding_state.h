@@ -4,6 +4,7 @@
 // progress (reference, last error and slew times, the run flags, the figures
 // of how well it guides).
 #include <cstdint>
+#include <ctime>
 #include <string>
 
 #include "guiding/guide_correction.h"
@@ -61,6 +62,10 @@ struct GuidingState {
     bool selfGuidingOddField = false;  // which field the self-guiding frame reads
     std::int64_t guideExposureMs = 1000;  // the main camera's guiding-frame exposure
     GuideStats stats;
+    // The host's wall time when guiding first asked for it, and the workspace
+    // clock then: the guide log's dates follow the workspace clock from there.
+    std::time_t wallOrigin = 0;
+    std::uint32_t clockOrigin = 0;
 };
 
 // The parts of the workspace that training and guiding work on.

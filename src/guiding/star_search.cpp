@@ -11,7 +11,7 @@ namespace {
 // centroid's square: a neighbour that drifts in and out of the square with
 // the seeing pulls the measured centre by pixels.
 bool isolated(FrameView f, int x, int y, int height, std::uint16_t floor) {
-    constexpr int kReach = 20, kOwn = 4;
+    constexpr int kReach = 14, kOwn = 4;
     for (int v = std::max(0, y - kReach); v <= std::min(f.height - 1, y + kReach); ++v)
         for (int u = std::max(0, x - kReach); u <= std::min(f.width - 1, x + kReach); ++u) {
             if (std::abs(u - x) <= kOwn && std::abs(v - y) <= kOwn) continue;

@@ -21,7 +21,7 @@ struct SearchArea {
 // neighbour holds at least a quarter of it above the square's floor (a lone
 // bright pixel is a hot pixel). The most light above the floor in a 3 x 3
 // square wins, among stars with no neighbour of a quarter of their height
-// within 20 pixels.
+// within 14 pixels.
 // `alone` asks for the isolation test (picking); following a star that is
 // already known leaves it out.
 std::optional<PixelPoint> brightestStar(FrameView frame, SearchArea area,
