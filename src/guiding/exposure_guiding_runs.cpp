@@ -1,0 +1,101 @@
+#include "guiding/exposure_guiding_runs.h"
+
+#include "guiding/guide_star_state.h"
+#include "guiding/star_pick.h"
+
+namespace vesperin {
+
+std::optional<ExposureGuidingKind> exposureGuidingChoice(const ExposureOptions& options, const GuideStarState& stars) {
+    if (!options.guidingDuringExposure) return std::nullopt;
+    const bool guiderStar = stars.guiderStarX != 0 || stars.guiderStarY != 0;
+    return guiderStar ? ExposureGuidingKind::GuiderCamera : ExposureGuidingKind::SelfGuiding;
+}
+
+ExposureGuideRuns::ExposureGuideRuns(GuidingParts parts, GuideView& view, ExposureGuidingKind kind)
+    : parts_(parts), view_(view), kind_(kind) {
+    parts_.guiding.selfGuidingArmed = kind == ExposureGuidingKind::SelfGuiding;
+    parts_.guiding.guiderDuringExposure = kind == ExposureGuidingKind::GuiderCamera;
+}
+
+void ExposureGuideRuns::open() {
+    if (windowOpen_) return;
+    windowOpen_ = true;
+    view_.openGuidingInfo();
+}
+
+void ExposureGuideRuns::showCaption(const std::string& caption) {
+    open();
+    parts_.guiding.caption = caption;
+    view_.setCaption(caption);
+}
+
+GuidingStep ExposureGuideRuns::start() {
+    open();
+    if (kind_ == ExposureGuidingKind::SelfGuiding)
+        return startSelfGuiding(parts_, view_) ? GuidingStep::Going : GuidingStep::Stopped;
+    // The guider keeps its star from frame to frame: it starts once.
+    if (guiderRunning_) return GuidingStep::Going;
+    guider_ = makeGuiderCamera(parts_);
+    guiderRunning_ = startGuiderGuiding(parts_, view_, *guider_);
+    return guiderRunning_ ? GuidingStep::Going : GuidingStep::Stopped;
+}
+
+GuidingStep ExposureGuideRuns::pass(bool darkFrame) {
+    bool going = false;
+    if (kind_ == ExposureGuidingKind::SelfGuiding) {
+        // The pass reads its guide frame in any case and corrects only a light frame.
+        ExposureOptions& options = parts_.camera.options;
+        const bool wasDark = options.takingDarkFrame;
+        options.takingDarkFrame = darkFrame;
+        going = selfGuidingPass(parts_, view_);
+        options.takingDarkFrame = wasDark;
+    } else {
+        going = guiderRunning_ && guiderGuidingPass(parts_, view_, *guider_);
+        guiderRunning_ = going;
+    }
+    return going ? GuidingStep::Going : GuidingStep::Stopped;
+}
+
+void ExposureGuideRuns::switchGuidingFrame(bool darkFrame) {
+    if (kind_ != ExposureGuidingKind::SelfGuiding) return;
+    ExposureOptions& options = parts_.camera.options;
+    const bool wasDark = options.takingDarkFrame;
+    options.takingDarkFrame = darkFrame;
+    vesperin::switchGuidingFrame(parts_, view_);
+    options.takingDarkFrame = wasDark;
+}
+
+void ExposureGuideRuns::close() {
+    if (!windowOpen_) return;
+    windowOpen_ = false;
+    view_.closeGuidingInfo();
+}
+
+void ExposureGuideRuns::abandon() {
+    close();
+    parts_.camera.options.guidingDuringExposure = false;
+    GuidingState& g = parts_.guiding;
+    g.selfGuidingArmed = false;
+    g.guiderDuringExposure = false;
+    g.guidingActive = false;
+    g.guiderGuidingActive = false;
+    guiderRunning_ = false;
+}
+
+void ExposureGuideRuns::restore() {
+    close();
+    GuidingState& g = parts_.guiding;
+    g.firstPass = true;
+    g.lost = false;
+    g.guidingActive = false;
+    g.guiderGuidingActive = false;
+    if (kind_ == ExposureGuidingKind::SelfGuiding) {
+        // The guiding frame was placed around the star: the main camera's
+        // input and its measured centre go back to what they were.
+        parts_.stars.mainCentre = g.keptCentre;
+        parts_.stars.guidingFrameActive = false;
+        defaultFocusFrameCentre(parts_.camera.state);
+    }
+}
+
+}  // namespace vesperin
