@@ -37,6 +37,7 @@ struct ExposureOptions {
     bool guiderDarkAvailable = false;
     bool guiderNoiseFilter = false;      // "Apply Median Filter to all Images"
     int guiderDisplayContrast = 8;       // "Stretch Image" 5..50
+    bool stretchGuiderImages = false;    // "Apply Stretch to Guider Images": the guider bitmap is written stretched
     int guiderImageIndex = 0;            // which guide frame buffer is the guider image
     // The run choices of the camera dialog that the settings file does not keep.
     int numberOfExposures = 1;           // "No of Exposures" 1..99

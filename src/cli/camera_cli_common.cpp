@@ -39,6 +39,8 @@ const std::map<std::string, ReadoutMode> kModes = {
     {"interlaced", ReadoutMode::HighResInterlaced},
 };
 
+}  // namespace
+
 // The simulator's settings from --sim-seed, --sim-drift X,Y, --sim-seeing,
 // --sim-covered and every --sim-fault; nullopt after a bad value was reported on `err`.
 std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::ostream& err) {
@@ -84,8 +86,6 @@ std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::o
     }
     return c;
 }
-
-}  // namespace
 
 std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CameraHead head, std::ostream& err) {
     const char* command = head == CameraHead::Main ? "capture" : "guider-capture";

@@ -5,9 +5,20 @@
 #include "cli/cli_context.h"
 #include "cli/files_cli.h"
 #include "cli/processing_cli.h"
+#include "cli/guide_cli.h"
+#include "cli/guiding_sim_options.h"
 #include "cli/scope_cli.h"
 
 namespace vesperin::cli {
+
+namespace {
+
+std::vector<std::string> withGuidingSimOptions(std::vector<std::string> own) {
+    own.insert(own.end(), kGuidingSimOptions.begin(), kGuidingSimOptions.end());
+    return own;
+}
+
+}  // namespace
 
 const std::vector<CliCommand>& cliCommands() {
     static const std::vector<CliCommand> commands = {
@@ -91,6 +102,23 @@ const std::vector<CliCommand>& cliCommands() {
          "drive the mount, the guide port, the AO unit or the accessory as the telescope dialog does; print what "
          "the mount answers (--port uses the PC route on DEVICE; the settings choose what is not given)",
          runScope, kScopeOptionsWithValue},
+        {"train",
+         "train [--simulator] [--camera guider|main] [--procedure dialog|menu|ao] [--training-time 1|2|4|8] "
+         "[--sim-seed N] [--sim-angle DEGREES] [--sim-guide-rate PIXELS_PER_SECOND] [--sim-backlash MS] "
+         "[--sim-pe PIXELS,SECONDS] [--sim-drift X,Y] [--sim-seeing PIXELS]",
+         "pick the brightest suitable star, train on it as the dialogs (or the menu, or the AO group) do, and "
+         "print the result message and the trained record (Theta in degrees)",
+         runTrain, withGuidingSimOptions({"--camera", "--procedure", "--training-time"}),
+         std::vector<std::string>{"--simulator"}, 0},
+        {"guide",
+         "guide [--simulator] [--camera guider|main] [--minutes M] [--no-guide] [--log FILE] "
+         "[--training-time 1|2|4|8] [--sim-seed N] [--sim-angle DEGREES] [--sim-guide-rate PIXELS_PER_SECOND] "
+         "[--sim-backlash MS] [--sim-pe PIXELS,SECONDS] [--sim-drift X,Y] [--sim-seeing PIXELS]",
+         "pick a star, train, guide for M simulated minutes (default 10) and print the RMS in RA, Dec and total "
+         "and the peak error in pixels; --no-guide measures the same star without corrections; --log writes the "
+         "guide log",
+         runGuide, withGuidingSimOptions({"--camera", "--minutes", "--log", "--training-time"}),
+         std::vector<std::string>{"--simulator", "--no-guide"}, 0},
         {"sim-mount", "sim-mount [--for SECONDS]",
          "the simulated mount and AO unit on a pseudo-terminal: print its path, then serve (and print every "
          "command) until interrupted",

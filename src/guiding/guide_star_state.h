@@ -13,6 +13,7 @@ struct GuideStarState : CentroidState {
     int guideStarX = 0, guideStarY = 0;    // picked star, full main-frame co-ordinates
     int guiderStarX = 0, guiderStarY = 0;  // picked star, guider-frame co-ordinates
     bool starPicked = false;
+    bool guiderStarPicked = false;  // a star was picked in the guider dialog
     bool pickingGuideStar = false;
     bool pickingFocusCentre = false;
     bool pickingOnGuider = false;

@@ -58,6 +58,8 @@ struct GuidingState {
     bool guiderDuringExposure = false; // one guider pass per pass of the exposure wait
     std::int64_t passes = 0;           // corrections made in this run
     std::uint32_t runStartMs = 0;      // the clock when the run began
+    bool selfGuidingOddField = false;  // which field the self-guiding frame reads
+    std::int64_t guideExposureMs = 1000;  // the main camera's guiding-frame exposure
     GuideStats stats;
 };
 

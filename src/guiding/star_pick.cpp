@@ -153,6 +153,7 @@ PickResult pickInGuiderDialog(CoreWorkspace& ws, GuideStarState& state, const st
     if (result.outcome == PickOutcome::Picked) {
         storePick(ws, state.guiderStarX, state.guiderStarY, state.guiderCentre.x, state.guiderCentre.y);
         state.pickingOnGuider = false;
+        state.guiderStarPicked = true;
     }
     return result;
 }
