@@ -7,8 +7,7 @@ namespace vesperin {
 
 std::optional<ExposureGuidingKind> exposureGuidingChoice(const ExposureOptions& options, const GuideStarState& stars) {
     if (!options.guidingDuringExposure) return std::nullopt;
-    const bool guiderStar = stars.guiderStarX != 0 || stars.guiderStarY != 0;
-    return guiderStar ? ExposureGuidingKind::GuiderCamera : ExposureGuidingKind::SelfGuiding;
+    return stars.guiderStarPicked ? ExposureGuidingKind::GuiderCamera : ExposureGuidingKind::SelfGuiding;
 }
 
 ExposureGuideRuns::ExposureGuideRuns(GuidingParts parts, GuideView& view, ExposureGuidingKind kind)
@@ -31,12 +30,17 @@ void ExposureGuideRuns::showCaption(const std::string& caption) {
 
 GuidingStep ExposureGuideRuns::start() {
     open();
-    if (kind_ == ExposureGuidingKind::SelfGuiding)
+    if (kind_ == ExposureGuidingKind::SelfGuiding) {
+        // The first half's guide frames come from the second field: the
+        // first integrates the image until it is read at half time.
+        parts_.guiding.selfGuidingOddField = false;
         return startSelfGuiding(parts_, view_) ? GuidingStep::Going : GuidingStep::Stopped;
+    }
     // The guider keeps its star from frame to frame: it starts once.
     if (guiderRunning_) return GuidingStep::Going;
     guider_ = makeGuiderCamera(parts_);
     guiderRunning_ = startGuiderGuiding(parts_, view_, *guider_);
+    parts_.guiding.guiderGuidingActive = guiderRunning_;
     return guiderRunning_ ? GuidingStep::Going : GuidingStep::Stopped;
 }
 
@@ -50,8 +54,10 @@ GuidingStep ExposureGuideRuns::pass(bool darkFrame) {
         going = selfGuidingPass(parts_, view_);
         options.takingDarkFrame = wasDark;
     } else {
-        going = guiderRunning_ && guiderGuidingPass(parts_, view_, *guider_);
+        // The "Stop Guiding" button of the guider's window ends guiding as a lost star does.
+        going = guiderRunning_ && guiderGuidingPass(parts_, view_, *guider_) && !view_.stopRequested();
         guiderRunning_ = going;
+        parts_.guiding.guiderGuidingActive = going;
     }
     return going ? GuidingStep::Going : GuidingStep::Stopped;
 }
@@ -89,6 +95,7 @@ void ExposureGuideRuns::restore() {
     g.lost = false;
     g.guidingActive = false;
     g.guiderGuidingActive = false;
+    g.run = GuideRunKind::None;
     if (kind_ == ExposureGuidingKind::SelfGuiding) {
         // The guiding frame was placed around the star: the main camera's
         // input and its measured centre go back to what they were.

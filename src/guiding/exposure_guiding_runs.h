@@ -16,7 +16,8 @@ namespace vesperin {
 
 // Which guiding an armed exposure runs ("Selfguide Next Image" in the camera
 // dialog arms it): the guider camera when a guide star has been picked in the
-// guider dialog, else self-guiding on the main camera's picked star. None
+// guider dialog (the guider then sees the sky next to the image and is the
+// better guide), else self-guiding on the main camera's picked star. None
 // when guiding during the exposure is not armed.
 std::optional<ExposureGuidingKind> exposureGuidingChoice(const ExposureOptions& options, const GuideStarState& stars);
 
