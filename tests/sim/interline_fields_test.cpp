@@ -1,7 +1,9 @@
 // The interline sensor of the simulated box during a self-guided exposure:
 // guide frames read from one field in the middle of a long exposure show the
 // star where the mount pointed since that field was last read, while the
-// other field goes on integrating the whole exposure.
+// other field goes on integrating the whole exposure. Any read of a field
+// moves the whole field into the registers, so a window read empties every
+// line of its field.
 
 #include <gtest/gtest.h>
 
@@ -97,6 +99,31 @@ TEST_F(InterlineFields, AGuideFrameMidExposureShowsTheStarWhereTheMountPointsAnd
     const double before = first.centre.x + cs().state.focusFrameX;
     EXPECT_GT(field.centre.x, before + 1.5);
     EXPECT_LT(field.centre.x, before + 3.5);
+}
+
+TEST_F(InterlineFields, AGuideFrameEmptiesItsWholeFieldAndLeavesTheOtherAlone) {
+    cs().state.focusFrameX = 300;
+    cs().state.focusFrameY = 20;
+    clearCamera(ws(), cs(), kClearFull, kMainCamera);
+    env.clock.sleepMs(20000);
+    guideFrame();  // field rows 20 to 147
+    env.clock.sleepMs(10000);
+    ASSERT_EQ(readField(ws(), cs(), FieldRead{kFieldSecond, true}, 10000), CameraResult::Ok);
+    ASSERT_EQ(readField(ws(), cs(), FieldRead{kFieldFirst, false}, 30000), CameraResult::Ok);
+    // The dark current and sky of a line, well away from the window's rows and inside them.
+    auto signal = [&](int line) {
+        const Plane16& f = ws().images.rawFrameBuffer;
+        std::vector<std::uint16_t> row(f.begin() + line * kFullWidth + 10, f.begin() + line * kFullWidth + 740);
+        std::nth_element(row.begin(), row.begin() + static_cast<std::ptrdiff_t>(row.size() / 2), row.end());
+        return row[row.size() / 2] - bias();
+    };
+    const double second = signal(2 * 100 + 1), secondOutside = signal(2 * 250 + 1);
+    const double first = signal(2 * 100), firstOutside = signal(2 * 250);
+    // The second field holds the ten seconds since the guide frame everywhere;
+    // the first field the whole thirty.
+    EXPECT_NEAR(secondOutside / second, 1.0, 0.15);
+    EXPECT_NEAR(first / second, 3.0, 0.45);
+    EXPECT_NEAR(firstOutside / first, 1.0, 0.15);
 }
 
 }  // namespace
