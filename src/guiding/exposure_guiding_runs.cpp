@@ -34,6 +34,7 @@ GuidingStep ExposureGuideRuns::start() {
         // The first half's guide frames come from the second field: the
         // first integrates the image until it is read at half time.
         parts_.guiding.selfGuidingOddField = false;
+        selfGuidingStarted_ = true;
         return startSelfGuiding(parts_, view_) ? GuidingStep::Going : GuidingStep::Stopped;
     }
     // The guider keeps its star from frame to frame: it starts once.
@@ -96,7 +97,7 @@ void ExposureGuideRuns::restore() {
     g.guidingActive = false;
     g.guiderGuidingActive = false;
     g.run = GuideRunKind::None;
-    if (kind_ == ExposureGuidingKind::SelfGuiding) {
+    if (selfGuidingStarted_) {
         // The guiding frame was placed around the star: the main camera's
         // input and its measured centre go back to what they were.
         parts_.stars.mainCentre = g.keptCentre;

@@ -44,6 +44,7 @@ private:
     std::unique_ptr<GuideCamera> guider_;
     bool windowOpen_ = false;
     bool guiderRunning_ = false;
+    bool selfGuidingStarted_ = false;  // the measured centre to put back was kept
 };
 
 }  // namespace vesperin
