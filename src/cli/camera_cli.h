@@ -38,11 +38,15 @@ struct CaptureArgs {
 // nullopt after a usage error was printed on `err`.
 std::optional<CaptureArgs> parseCaptureArgs(const Args& args, CameraHead head, std::ostream& err);
 
-// The simulator's settings from --sim-seed, --sim-drift X,Y, --sim-seeing,
-// --sim-covered and every --sim-fault; nullopt after a bad value was reported on `err`.
-std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::ostream& err);
 // A whole number within [lo, hi], or nothing.
 std::optional<long> parseNumberIn(const std::string& text, long lo, long hi);
+// A finite real number written in full, or nothing.
+std::optional<double> parseReal(const std::string& text);
+
+// The simulator's settings from --sim-seed, --sim-drift X,Y (main-camera
+// pixels per second), --sim-seeing, --sim-covered and every --sim-fault;
+// nullopt after a bad value was reported on `err`.
+std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::ostream& err);
 
 enum class FrameWriteResult { Ok, Failed };
 

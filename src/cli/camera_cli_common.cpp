@@ -1,27 +1,24 @@
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
-
 #include <map>
 
 #include "cli/camera_cli.h"
-#include "core/settings_letters.h"
 #include "cli/image_output.h"
-#include "sim/simulated_faults.h"
+#include "core/settings_letters.h"
 #include "files/fits_commands.h"
+#include "sim/simulated_faults.h"
 
 namespace vesperin::cli {
-
-namespace {
 
 std::optional<double> parseReal(const std::string& text) {
     double v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    // "nan" would pass every range check below, "inf" means nothing here.
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
     return v;
 }
-
-}  // namespace
 
 std::optional<long> parseNumberIn(const std::string& text, long lo, long hi) {
     long v = 0;
@@ -41,8 +38,6 @@ const std::map<std::string, ReadoutMode> kModes = {
 
 }  // namespace
 
-// The simulator's settings from --sim-seed, --sim-drift X,Y, --sim-seeing,
-// --sim-covered and every --sim-fault; nullopt after a bad value was reported on `err`.
 std::optional<sim::SimulatorConfig> simulatorConfigFrom(const Args& args, std::ostream& err) {
     sim::SimulatorConfig c;
     if (auto s = args.value("--sim-seed")) {

@@ -2,6 +2,7 @@
 // on the simulated sky and mount (or real hardware), with figures a user can
 // compare: the trained record against the simulated camera, the RMS of the
 // guided star against the same star left alone.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -16,6 +17,7 @@
 #include "guiding/guide_log.h"
 #include "guiding/guide_runs.h"
 #include "guiding/star_pick.h"
+#include "guiding/star_search.h"
 #include "workspace/devices.h"
 
 namespace vesperin::cli {
@@ -96,35 +98,6 @@ std::optional<GuideArgs> parseGuideArgs(const Args& args, bool guide, std::ostre
     return g;
 }
 
-// The brightest star that is neither saturated nor near an edge: a guide
-// star must stay inside the frame through the training's moves. A star
-// spreads over its neighbours where a hot pixel does not, so the light of
-// each 3 x 3 square is what counts.
-std::optional<PixelPoint> brightestStar(FrameView f, int margin) {
-    std::optional<PixelPoint> best;
-    long bestLight = 0;
-    for (int y = margin; y < f.height - margin; ++y)
-        for (int x = margin; x < f.width - margin; ++x) {
-            const std::uint16_t centre = f.data[y * f.width + x];
-            if (centre >= 60000) continue;
-            long light = 0;
-            std::uint16_t second = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const std::uint16_t v = f.data[(y + dy) * f.width + x + dx];
-                    light += v;
-                    if ((dx || dy) && v > second) second = v;
-                }
-            // A lone bright pixel among dim ones is a hot pixel, not a star.
-            if (second < centre / 4) continue;
-            if (light > bestLight) {
-                bestLight = light;
-                best = PixelPoint{x, y};
-            }
-        }
-    return best;
-}
-
 // Takes a frame with the camera that guides and picks its brightest star as
 // the dialogs' picking does.
 bool pickStar(Workspace& ws, CameraHead head, std::ostream& err) {
@@ -135,7 +108,7 @@ bool pickStar(Workspace& ws, CameraHead head, std::ostream& err) {
             CameraResult::Ok)
             return false;
         const Plane16& image = ws.images.guideFrameBuffers[static_cast<std::size_t>(ws.camera.options.guiderImageIndex)];
-        auto star = brightestStar({image.data(), kGuiderWidth, kGuiderHeight}, 60);
+        auto star = brightestStar({image.data(), kGuiderWidth, kGuiderHeight}, {60, 60, kGuiderWidth - 61, kGuiderHeight - 61});
         if (!star) {
             err << "vesperin-cli: no star to guide on in the guider frame\n";
             return false;
@@ -146,7 +119,7 @@ bool pickStar(Workspace& ws, CameraHead head, std::ostream& err) {
     }
     const ExposureRequest request{{ExposureUnit::Seconds, 1}, ReadoutMode::HighResInterlaced, false};
     if (!mainCameraExposure(ws, ws.camera, request).ok()) return false;
-    auto star = brightestStar({ws.images.rawFrameBuffer.data(), kFullWidth, kFullHeight}, 100);
+    auto star = brightestStar({ws.images.rawFrameBuffer.data(), kFullWidth, kFullHeight}, {100, 100, kFullWidth - 101, kFullHeight - 101});
     if (!star) {
         err << "vesperin-cli: no star to guide on in the main camera's frame\n";
         return false;

@@ -25,10 +25,11 @@ PixelPoint lead(PixelPoint from, PixelPoint to, int factor) {
 
 int magnitude(int x, int y) { return static_cast<int>(std::sqrt(double(x) * x + double(y) * y)); }
 
-// The angle of a motion from the sensor's y axis, in degrees: 90 for motion
-// along x alone, 0 for motion along y alone or none at all.
+// The angle of a motion from the sensor's y axis, in degrees, from the real
+// quotient |x| / |y|; 0 when the motion has no y part, as Theta always was.
 float angleFromY(double x, double y) {
-    return static_cast<float>(std::atan2(std::abs(x), std::abs(y)) * kDegreesPerRadian);
+    if (y == 0) return 0.0F;
+    return static_cast<float>(std::atan(std::abs(x) / std::abs(y)) * kDegreesPerRadian);
 }
 
 }  // namespace
@@ -97,25 +98,30 @@ void DialogTraining::finish() {
     TrainedRecord r;
     // Rates are divided by the time the mount actually moved: the three West
     // moves from P0 to P3 last 2.1 T, the two North moves from P5 to P7 1.2 T.
-    // Tenths keep the division in integers, truncating toward zero.
     const int raX = p_[3].x - p_[0].x, raY = p_[3].y - p_[0].y;
-    r.rx = raX * 10 / (21 * t);
-    r.ry = raY * 10 / (21 * t);
+    r.westX = raX / (2.1 * t);
+    r.westY = raY / (2.1 * t);
+    r.rx = static_cast<int>(r.westX);
+    r.ry = static_cast<int>(r.westY);
     // The angle comes from the displacement itself, before any truncation.
     r.theta = angleFromY(raX, raY);
     r.quadrant = (r.rx >= 0 && r.ry >= 0) ? 1 : (r.rx < 0 && r.ry < 0) ? 3 : 2;
     r.raSpeed = std::max(1, magnitude(r.rx, r.ry));
 
-    r.dx = (p_[7].x - p_[5].x) * 10 / (12 * t);
-    r.dy = (p_[7].y - p_[5].y) * 10 / (12 * t);
+    r.northX = (p_[7].x - p_[5].x) / (1.2 * t);
+    r.northY = (p_[7].y - p_[5].y) / (1.2 * t);
+    r.dx = static_cast<int>(r.northX);
+    r.dy = static_cast<int>(r.northY);
     r.decSpeed = std::max(1, magnitude(r.dx, r.dy));
 
-    // Backlash: how far the reversing move fell short of a full move.
-    r.raBacklashX = std::abs((p_[3].x - p_[4].x) - r.rx * t);
-    r.raBacklashY = std::abs((p_[3].y - p_[4].y) - r.ry * t);
+    // Backlash: how far the reversing move fell short of a full move at the
+    // measured rate (truncating the rate first would count up to T pixels of
+    // truncation as backlash).
+    r.raBacklashX = static_cast<int>(std::abs((p_[3].x - p_[4].x) - r.westX * t));
+    r.raBacklashY = static_cast<int>(std::abs((p_[3].y - p_[4].y) - r.westY * t));
     r.raBacklash = magnitude(r.raBacklashX, r.raBacklashY);
-    r.decBacklashX = std::abs((p_[7].x - p_[8].x) - r.dx * t);
-    r.decBacklashY = std::abs((p_[7].y - p_[8].y) - r.dy * t);
+    r.decBacklashX = static_cast<int>(std::abs((p_[7].x - p_[8].x) - r.northX * t));
+    r.decBacklashY = static_cast<int>(std::abs((p_[7].y - p_[8].y) - r.northY * t));
     r.decBacklash = magnitude(r.decBacklashX, r.decBacklashY);
 
     result_ = r;

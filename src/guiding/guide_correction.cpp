@@ -12,7 +12,6 @@ constexpr int kGuiderLimit = 8000;
 constexpr int kMainDeadBandX = 50;
 constexpr int kDeadBand = 30;
 constexpr int kAxisPauseMs = 70;
-constexpr double kDegreesPerRadian = 180.0 / 3.14159265358979323846;
 
 enum Axis { PlusX = 0, MinusX = 1, PlusY = 2, MinusY = 3 };
 
@@ -101,32 +100,41 @@ Correction correctGuiderTrained(GuideError e, const TrainedRecord& t, int raHyst
                                 const DirectionMap& axisMap, GuideMemory& memory) {
     Correction c;
     c.pauseBetweenMs = kAxisPauseMs;
-    const double r = std::sqrt(double(e.dx) * e.dx + double(e.dy) * e.dy);
-    // The error's angle from the sensor's y axis, from the real quotient, as
-    // Theta is; both in whole degrees before they are compared.
-    const int phi = static_cast<int>(std::atan2(std::abs(e.dx), std::abs(e.dy)) * kDegreesPerRadian);
-    const int theta = static_cast<int>(t.theta);
-    const double delta = std::abs(std::abs(phi) - std::abs(theta)) / kDegreesPerRadian;
-    const int raPart = static_cast<int>(r * std::cos(delta));
-    const int decPart = static_cast<int>(r * std::sin(delta));
+    // The star has to move by the error. A West move shifts it along the
+    // trained West vector, a North move along the trained North vector, so
+    // the error is resolved onto those two: e = a * west + b * north, with a
+    // and b in seconds of movement. Resolving onto both measured vectors
+    // holds at any camera angle, mirrored or not (turning the error by the
+    // folded angle |phi| - |Theta| sends a Dec error to RA whenever the two
+    // lie in different quadrants).
+    const bool measured = t.westX != 0 || t.westY != 0;
+    const double wx = measured ? t.westX : t.rx, wy = measured ? t.westY : t.ry;
+    const double nx = measured ? t.northX : t.dx, ny = measured ? t.northY : t.dy;
+    const double det = wx * ny - wy * nx;
+    const double west = std::hypot(wx, wy), north = std::hypot(nx, ny);
+    // Parallel (or missing) axes cannot resolve an error: nothing moves.
+    if (west == 0 || north == 0 || std::abs(det) < 0.05 * west * north) return c;
+    const double a = (e.dx * ny - e.dy * nx) / det;  // thousandths of a second of West movement
+    const double b = (wx * e.dy - wy * e.dx) / det;  // of North movement
+    // The parts of the error along each axis, in thousandths of a pixel,
+    // divided by the trained speeds as the corrections always have been.
+    const int raPart = static_cast<int>(std::abs(a) * west);
+    const int decPart = static_cast<int>(std::abs(b) * north);
 
-    const int q = t.quadrant;
-    const bool plusX = (e.dx > 0 && q < 3) || (e.dx < 0 && q > 2);
     // With no dead band here, an axis with nothing of its own to move (the
     // other axis's error, or noise about zero) would flip its direction and
     // send the backlash alone every other pass; such an axis stays still and
     // keeps its direction.
-    const auto axis = [](int part, int speed, int hysteresis) { return part / speed - hysteresis * 100 >= 1; };
-    if (axis(raPart, t.raSpeed, raHysteresis)) {
+    const auto moves = [](int part, int speed, int hysteresis) { return part / speed - hysteresis * 100 >= 1; };
+    if (moves(raPart, t.raSpeed, raHysteresis)) {
         const AxisResult x =
-            mountAxis(raPart, axisMap[plusX ? PlusX : MinusX], memory.lastX, t.raBacklash, t.raSpeed, raHysteresis);
+            mountAxis(raPart, axisMap[a > 0 ? MinusX : PlusX], memory.lastX, t.raBacklash, t.raSpeed, raHysteresis);
         c.xDurationMs = x.durationMs;
         c.x = x.pulse;
     }
-    const bool plusY = (e.dy > 0 && (q == 1 || q == 4)) || (e.dy < 0 && (q == 2 || q == 3));
-    if (axis(decPart, t.decSpeed, decHysteresis)) {
+    if (moves(decPart, t.decSpeed, decHysteresis)) {
         const AxisResult y =
-            mountAxis(decPart, axisMap[plusY ? PlusY : MinusY], memory.lastY, t.decBacklash, t.decSpeed, decHysteresis);
+            mountAxis(decPart, axisMap[b > 0 ? PlusY : MinusY], memory.lastY, t.decBacklash, t.decSpeed, decHysteresis);
         c.yDurationMs = y.durationMs;
         c.y = y.pulse;
     }

@@ -13,7 +13,8 @@
 
 namespace vesperin {
 
-// What the header and the section openings tell about the set-up.
+// What the header and the section openings tell about the set-up. Times
+// ("at") are the wall time as "YYYY-MM-DD HH:MM:SS".
 struct GuideLogSetup {
     std::string camera = "Guider";   // "Guider" or "Main camera"
     std::string mount = "Guide port"; // "Guide port", "LX200" or "AO unit"
@@ -26,7 +27,9 @@ struct GuideLogSetup {
     // on the sensor in degrees, rates in pixels per second.
     double raAngleDeg = 0, decAngleDeg = 90;
     double raRate = 0, decRate = 0;
-    std::string parameters;          // free text: what the corrections use (dead bands, backlash)
+    // What the corrections use (dead bands, backlash), as lines of
+    // "key = value, ..." such as "X guide algorithm = Dead band, Minimum move = 0.050".
+    std::string parameters;
 };
 
 struct CalibrationLogStep {
@@ -51,9 +54,15 @@ struct GuideLogStep {
     std::optional<int> xStep, yStep;  // AO steps, when the AO unit guides
     double starMass = 0;
     double snr = 0;
-    int errorCode = 0;            // 0 fine, 1 star lost (the logs' "star lost" code)
+    // 0 fine; any other code drops the frame: its line names no mount, no
+    // error and no move, and the viewers leave it out of their figures.
+    int errorCode = 0;
     std::string errorText;        // e.g. "Star lost" (quoted in the line)
 };
+
+// The code and text the logs give a frame whose star was lost.
+inline constexpr int kGuideLogStarLost = 2;
+inline constexpr const char* kGuideLogStarLostText = "Star lost";
 
 class GuideLog {
 public:
@@ -65,6 +74,8 @@ public:
 
     void calibrationBegins(const GuideLogSetup& setup, const std::string& at);
     void calibrationStep(const CalibrationLogStep& step);
+    // The RA (West) and Dec (North) axes as measured, then the section's end;
+    // this layout dates a calibration by its start only.
     void calibrationEnds(const GuideLogSetup& result, const std::string& at);
     void calibrationFailed(const std::string& why, const std::string& at);
 

@@ -1,6 +1,7 @@
 #include "guiding/guide_runs.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <memory>
 
@@ -144,18 +145,33 @@ Correction computeCorrection(GuidingParts& p, CameraHead head, GuideError e, boo
     ao = s.guidingMode == GuidingMode::AoUnit;
     if (ao) return correctAo(e, s.aoGainX1, s.aoGainY1, p.telescope.ao.aoDirections);
     const DirectionMap map = axisMapOf(s);
+    // "Ignore Backlash" (on as the program starts) leaves the backlash out of
+    // every correction: a backlash measured from whole-pixel positions is
+    // mostly measuring noise, and taking it up on every reversal makes the
+    // star swing from side to side.
+    const bool backlash = !s.ignoreBacklash;
     if (head == CameraHead::Main) {
-        const MountGuideParameters params{s.raPixelsPerSec, s.decPixelsPerSec, s.raBacklash,
-                                          s.decBacklash,    s.raHysteresis,    s.decHysteresis};
+        const MountGuideParameters params{s.raPixelsPerSec,
+                                          s.decPixelsPerSec,
+                                          backlash ? s.raBacklash : std::int16_t{0},
+                                          backlash ? s.decBacklash : std::int16_t{0},
+                                          s.raHysteresis,
+                                          s.decHysteresis};
         const DriftOptions drift{ignoreDriftBelow(s), s.noNorthCorrections, s.noSouthCorrections};
         return correctMainTelescope(e, params, drift, map, g.memory);
     }
     if (!g.useTrained || s.ignoreRaAngle) {
-        const MountGuideParameters params{s.guideRaPixelsPerSec, s.guideDecPixelsPerSec, s.guideRaBacklash,
-                                          s.guideDecBacklash,    s.guideRaHysteresis,    s.guideDecHysteresis};
+        const MountGuideParameters params{s.guideRaPixelsPerSec,
+                                          s.guideDecPixelsPerSec,
+                                          backlash ? s.guideRaBacklash : std::int16_t{0},
+                                          backlash ? s.guideDecBacklash : std::int16_t{0},
+                                          s.guideRaHysteresis,
+                                          s.guideDecHysteresis};
         return correctGuiderDefault(e, params, ignoreDriftBelow(s), map, g.memory);
     }
-    return correctGuiderTrained(e, g.trained, s.guideRaHysteresis, s.guideDecHysteresis, map, g.memory);
+    TrainedRecord trained = g.trained;
+    if (!backlash) trained.raBacklash = trained.decBacklash = 0;
+    return correctGuiderTrained(e, trained, s.guideRaHysteresis, s.guideDecHysteresis, map, g.memory);
 }
 
 GuideLogStep logStepOf(const GuidePassReport& r, const GuidingState& g) {
@@ -233,6 +249,9 @@ struct PassResult {
 PassResult correctionPass(GuidingParts& p, GuideCamera& camera, GuideView& view, const GuideRunOptions& options) {
     GuidingState& g = p.guiding;
     PassResult out;
+    // Guiding looks for the star where it must stay; measuring alone follows
+    // it wherever it drifts, so that an unguided run measures the star's
+    // real excursion rather than losing it.
     const CentreResult found = camera.findCentre({g.reference.x, g.reference.y});
     GuidePassReport report;
     report.pass = ++g.passes;
@@ -324,6 +343,18 @@ GuideLogSetup logSetup(GuidingParts& p, const GuideCamera& camera) {
     return s;
 }
 
+// The picked star of a camera, from a position in that camera's frame (the
+// main camera's is its guiding frame, whose corner is the focus frame's).
+void movePickedStar(GuidingParts& p, CameraHead head, PixelPoint at) {
+    if (head == CameraHead::Guider) {
+        p.stars.guiderStarX = at.x;
+        p.stars.guiderStarY = at.y;
+        return;
+    }
+    p.stars.guideStarX = p.camera.state.focusFrameX + at.x;
+    p.stars.guideStarY = 2 * (p.camera.state.focusFrameY + at.y);
+}
+
 }  // namespace
 
 std::string trainingCaptionPrefix(CameraHead head) {
@@ -409,6 +440,7 @@ TrainingOutcome trainInDialog(GuidingParts p, CameraHead head, GuideView& view, 
     int logStep = 0;
     char lastLetter = 0;
     PixelPoint directionStart = start;
+    PixelPoint lastFound = start;
     while (training.status() == TrainingStatus::Running) {
         const TrainingStep step = training.step();
         view.setCaption(prefix + step.caption);
@@ -447,6 +479,7 @@ TrainingOutcome trainInDialog(GuidingParts p, CameraHead head, GuideView& view, 
             log->calibrationStep(c);
         }
         training.measured(found);
+        lastFound = found;
         g.trainingStep = training.trainingStep();
         view.trainingStepDone();
     }
@@ -457,6 +490,10 @@ TrainingOutcome trainInDialog(GuidingParts p, CameraHead head, GuideView& view, 
         g.trainedAvailable = true;
         g.useTrained = true;
         outcome.message = trainingMessage(g.trained);
+        // The moves leave the star 2.1 T of West and 0.2 T of North away from
+        // where it was picked: guiding starts from where it was last found,
+        // not from empty sky.
+        movePickedStar(p, head, lastFound);
         sayText(p, outcome.message);
         saveSettings(s, p.ws.platform);
     }

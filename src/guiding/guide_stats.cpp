@@ -5,38 +5,53 @@
 
 namespace vesperin {
 
-void GuideStats::clear() { *this = GuideStats(); }
-
-void GuideStats::add(const GuideErrorSample& sample) {
-    history_.push_back(sample);
-    if (history_.size() > kGraphSamples) history_.pop_front();
-    sumRa2_ += sample.ra * sample.ra;
-    sumDec2_ += sample.dec * sample.dec;
-    ++count_;
-    peak_ = std::max(peak_, std::hypot(sample.ra, sample.dec));
-}
+static_assert(GuideStats::kGraphSamples > kRecentPasses, "the pass leaving the recent window is still in the history");
 
 namespace {
-RmsFigures figures(double ra2, double dec2, int n) {
+
+RmsFigures figures(double sumRa2, double sumDec2, int passes) {
     RmsFigures f;
-    f.passes = n;
-    if (n == 0) return f;
-    f.ra = std::sqrt(ra2 / n);
-    f.dec = std::sqrt(dec2 / n);
+    f.passes = passes;
+    if (passes == 0) return f;
+    // A running sum that loses its passes one by one can end a rounding below zero.
+    f.ra = std::sqrt(std::max(0.0, sumRa2) / passes);
+    f.dec = std::sqrt(std::max(0.0, sumDec2) / passes);
     f.total = std::hypot(f.ra, f.dec);
     return f;
 }
+
 }  // namespace
 
-RmsFigures GuideStats::recent() const {
-    double ra2 = 0, dec2 = 0;
-    int n = 0;
-    for (auto it = history_.rbegin(); it != history_.rend() && n < kRecentPasses; ++it, ++n) {
-        ra2 += it->ra * it->ra;
-        dec2 += it->dec * it->dec;
+void GuideStats::clear() { *this = GuideStats{}; }
+
+void GuideStats::add(const GuideErrorSample& sample) {
+    const double ra2 = sample.ra * sample.ra, dec2 = sample.dec * sample.dec;
+    sumRa2_ += ra2;
+    sumDec2_ += dec2;
+    recentRa2_ += ra2;
+    recentDec2_ += dec2;
+    ++count_;
+    peak_ = std::max(peak_, std::sqrt(ra2 + dec2));
+    history_.push_back(sample);
+    if (count_ > kRecentPasses) {
+        const GuideErrorSample& leaving = history_[history_.size() - 1 - kRecentPasses];
+        recentRa2_ -= leaving.ra * leaving.ra;
+        recentDec2_ -= leaving.dec * leaving.dec;
     }
-    return figures(ra2, dec2, n);
+    if (history_.size() > kGraphSamples) history_.pop_front();
+    // Each time the window has turned over, its sums start afresh from its
+    // passes: what a huge error long gone left in them by rounding goes with
+    // it. Fifty additions every fifty passes keep a pass's cost constant.
+    if (count_ % kRecentPasses == 0) {
+        recentRa2_ = recentDec2_ = 0;
+        for (auto it = history_.end() - kRecentPasses; it != history_.end(); ++it) {
+            recentRa2_ += it->ra * it->ra;
+            recentDec2_ += it->dec * it->dec;
+        }
+    }
 }
+
+RmsFigures GuideStats::recent() const { return figures(recentRa2_, recentDec2_, std::min(count_, kRecentPasses)); }
 
 RmsFigures GuideStats::whole() const { return figures(sumRa2_, sumDec2_, count_); }
 

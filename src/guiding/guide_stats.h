@@ -1,9 +1,11 @@
 #pragma once
 // How well a guiding run holds its star: the root mean square of the error
 // on each axis and in total, over the last 50 passes and over the whole run,
-// and the largest total error, all in pixels. RA and Dec are the error as the
-// mount sees it (turned onto the trained axes when a training gave them), x
-// and y as the sensor sees it; the graph of the displays draws x and y.
+// and the largest total error, all in pixels. The error is measured from the
+// reference, not from its own mean: a star held off its place counts. RA and
+// Dec are the error as the mount sees it (turned onto the trained axes when a
+// training gave them), x and y as the sensor sees it; the graph of the
+// displays draws x and y.
 #include <cstdint>
 #include <deque>
 
@@ -36,6 +38,9 @@ public:
 private:
     std::deque<GuideErrorSample> history_;
     double sumRa2_ = 0, sumDec2_ = 0;
+    // The same over the last kRecentPasses: a pass leaves as the next comes,
+    // so that a pass costs the same however long the run.
+    double recentRa2_ = 0, recentDec2_ = 0;
     int count_ = 0;
     double peak_ = 0;
 };

@@ -14,7 +14,9 @@ SimulatorWorld worldOf(const SimulatorConfig& c) {
     w.periodicPeriodS = c.mount.periodicPeriodS;
     w.guideRateRa = c.mount.guideRateRa;
     w.guideRateDec = c.mount.guideRateDec;
-    w.decBacklash = c.mount.decBacklash;
+    // To the window's precision, so that a world put in comes back as it was.
+    w.decBacklashMs =
+        c.mount.guideRateDec > 0 ? std::round(c.mount.decBacklash / c.mount.guideRateDec * 1e9) / 1e6 : 0.0;
     w.cameraAngleDeg = c.cameraAngleDeg;
     w.transparency = c.transparency;
     w.cloudsPassing = c.cloudsPassing;
@@ -31,7 +33,7 @@ void applyWorld(SimulatorConfig& c, const SimulatorWorld& w) {
     c.mount.periodicPeriodS = w.periodicPeriodS;
     c.mount.guideRateRa = w.guideRateRa;
     c.mount.guideRateDec = w.guideRateDec;
-    c.mount.decBacklash = w.decBacklash;
+    c.mount.decBacklash = w.decBacklashMs / 1000.0 * w.guideRateDec;
     c.cameraAngleDeg = w.cameraAngleDeg;
     c.transparency = w.transparency;
     c.cloudsPassing = w.cloudsPassing;
@@ -41,15 +43,16 @@ void applyWorld(SimulatorConfig& c, const SimulatorWorld& w) {
 
 const std::array<WorldNumber, 10>& worldNumbers() {
     static constexpr std::array<WorldNumber, 10> kNumbers{{
-        {"Seeing, FWHM (pixels)", 0.8, 10.0, 0.1, 1, &SimulatorWorld::seeingFwhm},
-        {"Drift in RA (pixels/s)", -2.0, 2.0, 0.01, 2, &SimulatorWorld::driftRa},
-        {"Drift in Dec (pixels/s)", -2.0, 2.0, 0.01, 2, &SimulatorWorld::driftDec},
-        {"Periodic error (pixels)", 0.0, 30.0, 0.1, 1, &SimulatorWorld::periodicAmplitude},
-        {"Periodic error period (s)", 30.0, 1200.0, 10.0, 0, &SimulatorWorld::periodicPeriodS},
-        {"Guide rate in RA (pixels/s)", 0.5, 30.0, 0.5, 1, &SimulatorWorld::guideRateRa},
-        {"Guide rate in Dec (pixels/s)", 0.5, 30.0, 0.5, 1, &SimulatorWorld::guideRateDec},
-        {"Dec backlash (pixels)", 0.0, 20.0, 0.1, 1, &SimulatorWorld::decBacklash},
-        {"Camera angle (degrees)", -180.0, 180.0, 1.0, 0, &SimulatorWorld::cameraAngleDeg},
+        // The limits hold whatever the command line's settings can make.
+        {"Seeing, FWHM (pixels)", 0.5, 30.0, 0.1, 2, &SimulatorWorld::seeingFwhm},
+        {"Drift in RA (pixels/s)", -100.0, 100.0, 0.01, 3, &SimulatorWorld::driftRa},
+        {"Drift in Dec (pixels/s)", -100.0, 100.0, 0.01, 3, &SimulatorWorld::driftDec},
+        {"Periodic error (pixels)", 0.0, 50.0, 0.1, 3, &SimulatorWorld::periodicAmplitude},
+        {"Periodic error period (s)", 1.0, 100000.0, 10.0, 1, &SimulatorWorld::periodicPeriodS},
+        {"Guide rate in RA (pixels/s)", 0.05, 100.0, 0.5, 3, &SimulatorWorld::guideRateRa},
+        {"Guide rate in Dec (pixels/s)", 0.05, 100.0, 0.5, 3, &SimulatorWorld::guideRateDec},
+        {"Dec backlash (ms)", 0.0, 10000.0, 50.0, 1, &SimulatorWorld::decBacklashMs},
+        {"Camera angle (degrees)", -360.0, 360.0, 1.0, 1, &SimulatorWorld::cameraAngleDeg},
         {"Transparency", 0.0, 1.0, 0.05, 2, &SimulatorWorld::transparency},
     }};
     return kNumbers;

@@ -3,7 +3,9 @@
 // seeing, the mount's drift, periodic error, guide rate and backlash, the
 // camera angle, the sky's transparency and passing clouds, the telescope
 // cover and the star field. One table describes each number, so the window
-// and its tests read limits and names from the same place.
+// and its tests read limits and names from the same place. Pixels are the
+// main camera's; the camera angle is that of RA on the main camera (an east
+// pulse moves the star along (cos, sin) of it, x right and y down the rows).
 
 #include <array>
 #include <cstdint>
@@ -18,7 +20,7 @@ struct SimulatorWorld {
     double driftRa = 0.03, driftDec = 0.01;
     double periodicAmplitude = 1.5, periodicPeriodS = 480.0;
     double guideRateRa = 5.0, guideRateDec = 5.0;
-    double decBacklash = 1.5;
+    double decBacklashMs = 300;  // the play of the Dec gears, as the time the Dec guide rate takes to cross it
     double cameraAngleDeg = 0;
     double transparency = 1.0;  // share of the light that passes the sky
     bool cloudsPassing = false;

@@ -76,12 +76,12 @@ TEST(DialogTraining, SquareCameraStepsSearchStartsAndRecord) {
     EXPECT_EQ(r.dy, 5);
     EXPECT_EQ(r.decSpeed, 5);
     EXPECT_EQ(r.quadrant, 2);
-    EXPECT_FLOAT_EQ(r.theta, 90.0F);  // RA along x alone
+    EXPECT_FLOAT_EQ(r.theta, 0.0F);  // no y motion: ry = 0 gives Theta 0
     EXPECT_EQ(r.raBacklash, 2);       // |(87 - 91) - (-6)|
     EXPECT_EQ(r.decBacklash, 1);      // |(107 - 103) - 5|
     EXPECT_EQ(trainingMessage(r),
               "slew RA =    -6,    0,     6\nslew Dec =     0,     5,     5\nbacklash RA =     2,     0,     2\n"
-              "backlash Dec =     0,     1,     1\nTheta =    90");
+              "backlash Dec =     0,     1,     1\nTheta =     0");
 }
 
 // Theta, quadrant and rates from the displacement of the West moves, T = 2 s
@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, DialogTrainingAngle,
                              AngleCase{{178, 187}, 59.42F, -5, -3, 3}, AngleCase{{222, 187}, 59.42F, 5, -3, 2},
                              AngleCase{{200, 225}, 0.0F, 0, 5, 1},   // along y alone
                              AngleCase{{200, 200}, 0.0F, 0, 0, 1},   // no motion at all: 0 and speed 1
-                             AngleCase{{203, 196}, 36.87F, 0, 0, 1}  // 3, -4 px: rates truncate to 0, the angle stays
+                             AngleCase{{203, 196}, 36.87F, 0, 0, 1},  // 3, -4 px: rates truncate to 0, the angle stays
+                             AngleCase{{226, 200}, 0.0F, 6, 0, 1}     // along x alone: no y part, Theta 0
                              ));
 
 TEST(DialogTraining, FailedFindCentreEndsWithoutResult) {

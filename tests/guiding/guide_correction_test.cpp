@@ -155,85 +155,44 @@ TEST(GuideCorrection, GuiderDefaultsUseEightPixelsAndThirtyThousandths) {
     EXPECT_FALSE(correctGuiderDefault({900, 0}, p, 1000, kAxisMap, memory).x);  // ignore drift below 1 px
 }
 
-// The trained path turns the error onto the trained RA angle: at 45 degrees
-// an error along x is split evenly between the axes.
+// The trained path resolves the error onto the measured West and North
+// motions, so that it holds at any camera angle: with a turned camera (West
+// moves the star 5 px/s along (-3, -4), North along (-4, 3)) an error along
+// one motion moves that axis alone.
 TEST(GuideCorrection, GuiderTrainedTable) {
     TrainedRecord t;
-    t.theta = 45.7F;  // used as whole degrees
-    t.quadrant = 1;
-    t.raSpeed = 6;
+    t.westX = -3;
+    t.westY = -4;
+    t.northX = -4;
+    t.northY = 3;
+    t.raSpeed = 5;
     t.decSpeed = 5;
     struct Case {
         const char* name;
         GuideError error;
-        int quadrant, raBacklash, raHysteresis;
+        int raBacklash, raHysteresis;
         GuideMemory before;
         std::optional<AxisPulse> x, y;
         GuideMemory after;
     };
     const GuideMemory fresh{};
+    // An error of 1.5 px against the West motion: 1500 / 5 = 300 ms of East.
+    const GuideError againstWest{900, 1200};
     const std::vector<Case> cases{
-        // R = 3000, phi 90, delta 45: 2121 thousandths on each axis.
-        {"quadrant 1, dx > 0",
-         {3000, 0},
-         1,
-         0,
-         0,
-         fresh,
-         AxisPulse{D::East, 353},
-         AxisPulse{D::South, 424},
-         {D::East, D::South}},
-        {"reversal adds the backlash magnitude",
-         {3000, 0},
-         1,
-         2,
-         0,
-         {D::West, D::South},
-         AxisPulse{D::East, 686},
-         AxisPulse{D::South, 424},
-         {D::East, D::South}},
-        {"hysteresis",
-         {3000, 0},
-         1,
-         0,
-         1,
-         fresh,
-         AxisPulse{D::East, 253},
-         AxisPulse{D::South, 424},
-         {D::East, D::South}},
-        {"quadrant 3 turns x",
-         {3000, 0},
-         3,
-         0,
-         0,
-         fresh,
-         AxisPulse{D::West, 353},
-         AxisPulse{D::South, 424},
-         {D::West, D::South}},
-        {"quadrant 2, dy < 0 moves +y",
-         {0, -3000},
-         2,
-         0,
-         0,
-         fresh,
-         AxisPulse{D::West, 353},
-         AxisPulse{D::North, 424},
+        {"error against West: East only", againstWest, 0, 0, fresh, AxisPulse{D::East, 300}, {}, {D::East, D::North}},
+        {"error along West: West, nothing else", {-900, -1200}, 0, 0, {D::West, D::North}, AxisPulse{D::West, 300}, {},
          {D::West, D::North}},
-        {"no error: nothing moves, nothing flips", {0, 0}, 1, 2, 0, {D::West, D::South}, {}, {}, {D::West, D::South}},
-        // Far beyond 8 px: no limit on this path.
-        {"no limit",
-         {12000, 0},
-         1,
-         0,
-         0,
-         fresh,
-         AxisPulse{D::East, 1414},
-         AxisPulse{D::South, 1697},
+        {"error along North: North only", {-1200, 900}, 0, 0, fresh, {}, AxisPulse{D::North, 300}, {D::East, D::North}},
+        {"error against North: South only", {1200, -900}, 0, 0, fresh, {}, AxisPulse{D::South, 300},
          {D::East, D::South}},
+        {"reversal adds the backlash magnitude before dividing", againstWest, 2, 0, {D::West, D::North},
+         AxisPulse{D::East, 700}, {}, {D::East, D::North}},
+        {"hysteresis", againstWest, 0, 1, fresh, AxisPulse{D::East, 200}, {}, {D::East, D::North}},
+        {"no error: nothing moves, nothing flips", {0, 0}, 2, 0, {D::West, D::South}, {}, {}, {D::West, D::South}},
+        {"no limit on this path", {30000, 40000}, 0, 0, fresh, AxisPulse{D::East, 10000}, {}, {D::East, D::North}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        t.quadrant = c.quadrant;
         t.raBacklash = c.raBacklash;
         GuideMemory memory = c.before;
         const Correction r = correctGuiderTrained(c.error, t, c.raHysteresis, 0, kAxisMap, memory);
@@ -244,6 +203,24 @@ TEST(GuideCorrection, GuiderTrainedTable) {
         EXPECT_EQ(memory.lastX, c.after.lastX);
         EXPECT_EQ(memory.lastY, c.after.lastY);
     }
+}
+
+// A record without measured motions (made by hand) resolves onto its integer
+// vectors; parallel axes cannot resolve anything and move nothing.
+TEST(GuideCorrection, GuiderTrainedFromIntegerVectorsAndParallelAxes) {
+    TrainedRecord t;
+    t.rx = -6;
+    t.dy = 6;
+    t.raSpeed = t.decSpeed = 6;
+    GuideMemory memory;
+    Correction r = correctGuiderTrained({1200, -600}, t, 0, 0, kAxisMap, memory);
+    EXPECT_EQ(r.x, (AxisPulse{D::East, 200}));
+    EXPECT_EQ(r.y, (AxisPulse{D::South, 100}));
+    t.dx = -6;
+    t.dy = 0;
+    r = correctGuiderTrained({1200, -600}, t, 0, 0, kAxisMap, memory);
+    EXPECT_FALSE(r.x);
+    EXPECT_FALSE(r.y);
 }
 
 TEST(GuideCorrection, AoStepsByGain) {

@@ -26,7 +26,11 @@ TEST(SimulatorWorld, TheDefaultWorldLiesWithinTheWindowsLimits) {
     changed.driftRa = 0.5;
     changed.starSeed = 7;
     changed.cloudsPassing = true;
+    // The window gives the Dec play as the time the Dec guide rate takes to cross it.
+    changed.guideRateDec = 6.4;
+    changed.decBacklashMs = 312.5;
     sim::applyWorld(c, changed);
+    EXPECT_DOUBLE_EQ(c.mount.decBacklash, 2.0);
     EXPECT_EQ(sim::worldOf(c), changed);
 }
 

@@ -45,6 +45,9 @@ private slots:
         QVERIFY(seeing && transparency);
         QCOMPARE(seeing->value(), 2.5);
         transparency->setValue(0.4);
+        // The mount's guide rate and Dec play (given as the time the Dec rate takes to cross it).
+        window->findChild<QDoubleSpinBox*>("world6")->setValue(8);
+        window->findChild<QDoubleSpinBox*>("world7")->setValue(500);
         window->findChild<QSpinBox*>("starSeed")->setValue(9);
         window->findChild<QCheckBox*>("covered")->setChecked(true);
         QCOMPARE(box.world().transparency, 0.4);
@@ -56,6 +59,8 @@ private slots:
         mainCameraExposure(ws, ws.camera, {{ExposureUnit::Seconds, 1}, ReadoutMode::Binned2x1, false});
         QCOMPARE(box.config().transparency, 0.4);
         QCOMPARE(box.config().seed, std::uint64_t{9});
+        QCOMPARE(box.mount().config().guideRateDec, 8.0);
+        QCOMPARE(box.mount().config().decBacklash, 4.0);
         QVERIFY(box.config().covered);
 
         window->findChild<QPushButton*>("defaults")->click();

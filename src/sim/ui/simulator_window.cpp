@@ -37,12 +37,12 @@ TSimulatorWindow::TSimulatorWindow(sim::SimulatedBox& box, QWidget* parent) : QD
         spin->setRange(n.minimum, n.maximum);
         spin->setSingleStep(n.step);
         spin->setDecimals(n.decimals);
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &TSimulatorWindow::changed);
+        connect(spin, &QDoubleSpinBox::valueChanged, this, [this, i](double v) { numberChanged(i, v); });
         form->addRow(n.caption, spin);
     }
     auto* seed = new QSpinBox(this);
     seed->setObjectName("starSeed");
-    seed->setRange(1, 999999);
+    seed->setRange(0, 2147483647);  // every seed the command line takes
     connect(seed, &QSpinBox::valueChanged, this, &TSimulatorWindow::changed);
     form->addRow("Star field (seed)", seed);
     auto* clouds = new QCheckBox("Clouds passing", this);
@@ -54,7 +54,10 @@ TSimulatorWindow::TSimulatorWindow(sim::SimulatedBox& box, QWidget* parent) : QD
     form->addRow(clouds);
     form->addRow(covered);
     layout->addLayout(form);
-    auto* note = new QLabel("Changes take effect on the next frame.", this);
+    auto* note = new QLabel(
+        "Changes take effect on the next frame.\nPixels are the main camera's. The camera angle is that of RA on "
+        "the main camera,\nfrom +x toward +y (clockwise on the screen); the guider keeps its offset to it.",
+        this);
     layout->addWidget(note);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     auto* reset = buttons->addButton("Defaults", QDialogButtonBox::ResetRole);
@@ -80,12 +83,16 @@ void TSimulatorWindow::showWorld() {
     showing_ = false;
 }
 
+void TSimulatorWindow::numberChanged(std::size_t index, double value) {
+    if (showing_) return;
+    sim::SimulatorWorld w = box_.world();
+    w.*sim::worldNumbers()[index].member = value;
+    box_.setWorld(w);
+}
+
 void TSimulatorWindow::changed() {
     if (showing_) return;
     sim::SimulatorWorld w = box_.world();
-    const auto& numbers = sim::worldNumbers();
-    for (std::size_t i = 0; i < numbers.size(); ++i)
-        w.*numbers[i].member = findChild<QDoubleSpinBox*>(numberName(i))->value();
     w.starSeed = static_cast<std::uint64_t>(findChild<QSpinBox*>("starSeed")->value());
     w.cloudsPassing = findChild<QCheckBox*>("cloudsPassing")->isChecked();
     w.covered = findChild<QCheckBox*>("covered")->isChecked();

@@ -4,6 +4,7 @@
 // effect on the next frame.
 
 #include <QDialog>
+#include <cstddef>
 
 class QMainWindow;
 
@@ -19,6 +20,9 @@ public:
     TSimulatorWindow(sim::SimulatedBox& box, QWidget* parent);
 
 private:
+    // One control changed: only its own member of the world is written, so
+    // that what a control rounds to its decimals never reaches the others.
+    void numberChanged(std::size_t index, double value);
     void changed();
     void showWorld();
 
