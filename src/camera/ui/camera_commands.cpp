@@ -66,8 +66,6 @@ void runAcquisitionFromWindow(AppContext& app) {
         display = std::make_unique<GuidingDisplay>(self ? GuidingDisplayKind::MainCamera : GuidingDisplayKind::Guider,
                                                    app, app.window());
         guiding = std::make_unique<ExposureGuideRuns>(guidingParts(ws), *display, *kind);
-        // The guider's window shows the whole run; "Guiding Info" opens with self-guiding's first caption.
-        if (!self) display->show();
         parts.guiding = guiding.get();
     }
     request = prepareAcquisition(parts, request, view);
