@@ -64,5 +64,64 @@ inline constexpr int kLastFileNumber = 121;
 // The guiding, training, AO and telescope half of the dialog.
 inline constexpr int kGuidingMethod = 761;      // "Telescope Drives" or "AO Unit"
 inline constexpr int kGuidingFilterName = 728;  // the accessory's filter name
+inline constexpr int kGuidingMode = 762;
+inline constexpr int kTrain = 726;
+inline constexpr int kUseDefault = 727;
+inline constexpr int kIgnoreBacklash = 729;
+inline constexpr int kChangeDefaults = 742;
+inline constexpr int kSaveLatest = 743;
+// The Default column (edits) and the Latest column (shown): R.A., Dec, RA
+// Backlash, Dec Backlash, RA Angle.
+inline constexpr int kDefaultRa = 744;
+inline constexpr int kDefaultDec = 745;
+inline constexpr int kDefaultRaBacklash = 746;
+inline constexpr int kDefaultDecBacklash = 747;
+inline constexpr int kDefaultRaAngle = 748;
+inline constexpr int kLatestRa = 730;
+inline constexpr int kLatestDec = 731;
+inline constexpr int kLatestRaBacklash = 732;
+inline constexpr int kLatestDecBacklash = 733;
+inline constexpr int kLatestRaAngle = 734;
+// The AO group.
+inline constexpr int kAoDefaultGainX = 735;
+inline constexpr int kAoDefaultGainY = 736;
+inline constexpr int kAoLatestGainX = 737;
+inline constexpr int kAoLatestGainY = 738;
+inline constexpr int kAoSer1 = 767;
+inline constexpr int kAoSer2 = 768;
+inline constexpr int kAoPc = 769;
+inline constexpr int kAoChangeDefaults = 763;
+inline constexpr int kAoSaveLatest = 764;
+inline constexpr int kAoUseDefault = 765;
+inline constexpr int kAoMode = 772;
+inline constexpr int kAoTrain = 773;
+inline constexpr int kCentraliseAo = 774;
+inline constexpr int kSwapUpDown = 770;
+inline constexpr int kSwapLeftRight = 771;
+inline constexpr int kSwapMountNorthSouth = 766;
+// The telescope group: manual moves and the accessory.
+inline constexpr int kMoveTelescopeHorizontal = 721;
+inline constexpr int kMoveTelescopeVertical = 722;
+inline constexpr int kAccessoryFirst = 739;
+inline constexpr int kAccessoryNext = 740;
+inline constexpr int kAccessoryPrevious = 741;
+
+// The guiding options that "Set Program Defaults" also offers, under the same
+// ids there and here.
+inline constexpr int kIgnoreDrift = 17142;
+inline constexpr int kDrift10 = 17171;  // "1.0 pixel"
+inline constexpr int kDrift08 = 17172;
+inline constexpr int kDrift05 = 17173;
+inline constexpr int kDrift02 = 17174;  // "0.2 pixel"
+inline constexpr int kNoNorthCorrections = 17175;
+inline constexpr int kNoSouthCorrections = 17176;
+inline constexpr int kTrainingTime1 = 17186;  // "1 Sec" of the main camera's training; 2, 4, 8 follow
+inline constexpr int kTrainingTime2 = 17187;
+inline constexpr int kTrainingTime4 = 17188;
+inline constexpr int kTrainingTime8 = 17189;
+
+// This program's own: arms guiding with the main camera's guiding frame
+// during the next exposure ("Selfguide Next Image").
+inline constexpr int kSelfguideNextImage = 7001;
 
 }  // namespace vesperin::zb_id

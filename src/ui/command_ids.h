@@ -93,6 +93,8 @@ inline constexpr int kToggleDisplayStretch = 1906;
 inline constexpr int kRefreshAndRealize = 1907;
 inline constexpr int kRealizePalette = 891;
 inline constexpr int kRebuildFromBitmapFile = 899;
+// Sent by the guider camera dialog's "Start Guiding": guider guiding.
+inline constexpr int kGuiderGuiding = 110;
 
 }  // namespace vesperin::ui::cmd
 

@@ -32,7 +32,9 @@
 #include "files/image_save.h"
 #include "files/ui/file_commands.h"
 #include "files/unsaved_changes.h"
+#include "guiding/ui/guider_commands.h"
 #include "guiding/ui/guiding_commands.h"
+#include "guiding/ui/guiding_run_commands.h"
 #include "processing/mirror.h"
 #include "processing/second_image.h"
 #include "processing/ui/processing_commands.h"
@@ -89,6 +91,8 @@ MainFrame::MainFrame(Workspace& ws) : ws_(ws) {
     registerProcessingCommands(commands_, *this);
     registerColourCommands(commands_, *this);
     registerGuidingCommands(commands_, *this);
+    registerGuidingRunCommands(commands_, *this);
+    registerGuiderCommands(commands_, *this);
     registerCameraCommands(commands_, *this);
     registerTelescopeCommands(commands_, *this);
     // The camera link opens on the first camera command, with the USB layer the

@@ -20,6 +20,7 @@
 #include "camera/ui/window_acquisition_view.h"
 #include "processing/ui/filter_progress_dialog.h"
 #include "core/paths.h"
+#include "core/settings_file.h"
 #include "support/qt_test_support.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
@@ -144,11 +145,13 @@ private slots:
         for (int id : {104, 111, 119, 124, 721, 722}) QVERIFY(byId<QScrollBar>(&dialog, id));
         for (int id : {17, 109, 716, 130, 751, 752, 753, 754, 755, 114, 123, 139, 121, 112, 120, 723, 761})
             QVERIFY2(byId<QLabel>(&dialog, id), qPrintable(QString::number(id)));
-        // The guiding half is there, waiting for its wiring.
-        for (int id : {726, 727, 729, 742, 743, 744, 745, 746, 747, 748, 762, 767, 768, 769, 770,
-                       771, 772, 773, 774, 721, 722, 739, 740, 741, 763, 764, 765, 766, 735, 736})
-            QVERIFY2(!dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled(),
+        // The guiding half answers its controls; the manual moves belong to the telescope dialog.
+        for (int id : {726, 727, 729, 742, 743, 744, 745, 746, 747, 748, 762, 767, 768, 769, 770, 771, 772, 773,
+                       774, 739, 740, 741, 763, 764, 765, 766, 735, 736, 17142, 17171, 17174, 17175, 17176, 17186,
+                       17189, 7001})
+            QVERIFY2(dialog.findChild<QWidget*>(QStringLiteral("id%1").arg(id))->isEnabled(),
                      qPrintable(QString::number(id)));
+        for (int id : {721, 722}) QVERIFY(!byId<QWidget>(&dialog, id)->isEnabled());
         for (int id : {730, 731, 732, 733, 734, 737, 738, 728}) QVERIFY(byId<QLabel>(&dialog, id));
 
         // What the opening shows.
@@ -375,6 +378,72 @@ private slots:
         QCOMPARE(saving->windowTitle(), QString("Saving Image"));
         view.closeSaving();
         QVERIFY(!saving->isVisible());
+    }
+
+    void guidingHalfTrainsAndArms() {
+        // The training loads the settings file once: the drive is in it.
+        ws().settings.driveMethod = DriveMethod::GuidePort;
+        QVERIFY(saveSettings(ws().settings, ws().platform) == SettingsResult::Ok);
+        ws().settings.exposureUnit = ExposureUnit::Seconds;
+        ws().settings.exposureCount = 2;
+        TZBDialog dialog(*frame, frame.get());
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        click(&dialog, zb_id::kBinned2x1);
+        click(&dialog, zb_id::kSeconds);  // one exposure for the preview
+        const StarMeasurement star = ws().camera.state.star;
+        QTest::mouseClick(&dialog, Qt::LeftButton, {},
+                          QPoint(star.peakX / 2 + kPreviewLeft, star.peakY / 2 + kPreviewTop));
+        QVERIFY(ws().guideStar.starPicked);
+        env->messenger.boxes.clear();
+
+        // "Train": each step in the caption, the results in a box, the Latest column filled.
+        QStringList captions;
+        connect(&dialog, &QWidget::windowTitleChanged, [&captions](const QString& t) { captions << t; });
+        click(&dialog, zb_id::kTrain);
+        QVERIFY(captions.size() >= 2);
+        QCOMPARE(captions.front(), QString("Camera Control - Training / slewing West"));
+        QCOMPARE(captions.back(), QString("Camera Control"));
+        QCOMPARE(env->messenger.boxes.size(), std::size_t{1});
+        QVERIFY(env->messenger.boxes[0].text.starts_with("slew RA = "));
+        QVERIFY(ws().guiding.trainedAvailable);
+        QCOMPARE(shown(&dialog, zb_id::kLatestRa), QString::number(ws().guiding.trained.raSpeed));
+        QCOMPARE(byId<QAbstractButton>(&dialog, zb_id::kUseDefault)->text(), QString("Use Defaults"));
+        click(&dialog, zb_id::kSaveLatest);
+        QCOMPARE(shown(&dialog, zb_id::kDefaultRa), QString::number(std::max(1, ws().guiding.trained.raSpeed)));
+
+        // Typed defaults: what the settings keep is taken, the rest shows its old value again.
+        byId<QLineEdit>(&dialog, zb_id::kDefaultDec)->setText("11");
+        byId<QLineEdit>(&dialog, zb_id::kDefaultRaBacklash)->setText("99");
+        const QString backlash = QString::number(ws().settings.raBacklash);
+        click(&dialog, zb_id::kChangeDefaults);
+        QCOMPARE(ws().settings.decPixelsPerSec, std::int16_t{11});
+        QCOMPARE(shown(&dialog, zb_id::kDefaultRaBacklash), backlash);
+
+        // The options and the arming for the next exposure, with the camera mode that follows it.
+        click(&dialog, zb_id::kDrift05);
+        QCOMPARE(ws().settings.minimumDrift, std::int16_t{500});
+        QVERIFY(byId<QAbstractButton>(&dialog, zb_id::kDrift05)->isChecked());
+        QVERIFY(!byId<QAbstractButton>(&dialog, zb_id::kDrift10)->isChecked());
+        click(&dialog, zb_id::kGuidingMode);
+        QCOMPARE(shown(&dialog, zb_id::kGuidingMethod), QString("AO Unit"));
+        click(&dialog, zb_id::kSelfguideNextImage);
+        QCOMPARE(shown(&dialog, zb_id::kCameraMode), QString("Selfguide Next Image"));
+        QVERIFY(ws().guiding.selfGuidingArmed);
+        click(&dialog, zb_id::kSelfguideNextImage);
+        QCOMPARE(shown(&dialog, zb_id::kCameraMode), QString("Single Image"));
+
+        // The guider guides: neither arming nor Start Guiding is taken, and the dialog stays.
+        ws().guiding.guiderGuidingActive = true;
+        env->messenger.boxes.clear();
+        click(&dialog, zb_id::kSelfguideNextImage);
+        QVERIFY(!byId<QAbstractButton>(&dialog, zb_id::kSelfguideNextImage)->isChecked());
+        click(&dialog, zb_id::kStartGuiding);
+        QVERIFY(dialog.isVisible());
+        QVERIFY(dialog.exitChoice() == DialogExit::Stay);
+        QCOMPARE(env->messenger.boxes.size(), std::size_t{2});
+        QCOMPARE(env->messenger.boxes[1].text, std::string("Sorry, already guiding with external camera"));
+        screenshot(&dialog, "camera_dialog_guiding");
     }
 
     void cameraInterfaceWithoutACamera() {

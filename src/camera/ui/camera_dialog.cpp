@@ -15,7 +15,7 @@ namespace {
 
 using namespace zb_id;
 
-constexpr QSize kDialogSize(1010, 600);
+constexpr QSize kDialogSize(1224, 600);
 const QRect kPreviewRect(kPreviewLeft, kPreviewTop, kPreviewRight - kPreviewLeft, kPreviewBottom - kPreviewTop);
 
 struct CheckBoxPlace {
@@ -234,20 +234,21 @@ void TZBDialog::buildFileReadouts() {
 }
 
 void TZBDialog::buildGuidingControls() {
-    // Guiding, training, AO and the telescope sit in the right-hand half; they
-    // are shown now and come alive with the guiding work.
+    // Guiding, training, AO and the telescope sit in the right-hand half.
     placeGuidingControls(this, QPoint(652, 2));
-    if (auto* method = findChild<QLabel*>(QStringLiteral("id%1").arg(kGuidingMethod)))
-        method->setText(model_.guidingMethodText());
-    if (auto* filter = findChild<QLabel*>(QStringLiteral("id%1").arg(kGuidingFilterName)))
-        filter->setText(text(ws_.settings.filterNames[0]));
+    guiding_ = std::make_unique<GuidingHalf>(
+        this, app_, [this] { return exposing_; }, [this] { controlAction(); });
 }
 
 void TZBDialog::buildClosingButtons() {
     connect(makeButton(this, kTakePhoto, "Take Photo", QRect(14, 556, 100, 32)), &QPushButton::clicked, this,
             [this] { leave(model_.takePhoto(exposureEdit_->text().toStdString())); });
     connect(makeButton(this, kStartGuiding, "Start Guiding", QRect(120, 556, 104, 32)), &QPushButton::clicked, this,
-            [this] { leave(model_.startGuiding(exposureEdit_->text().toStdString(), ws_.guideStar.starPicked)); });
+            [this] {
+                // A refusal was shown; the dialog stays open.
+                if (guiding_->requestGuiding())
+                    leave(model_.startGuiding(exposureEdit_->text().toStdString(), ws_.guideStar.starPicked));
+            });
     connect(makeButton(this, kCancel, "Cancel", QRect(230, 556, 76, 32)), &QPushButton::clicked, this,
             &TZBDialog::reject);
     connect(makeButton(this, kHelp, "Help", QRect(312, 556, 76, 32)), &QPushButton::clicked, this,
@@ -289,6 +290,7 @@ void TZBDialog::showState() {
     const GuideStarState& star = ws_.guideStar;
     numbers_[kSelectedX]->setText(QString::number(star.starPicked ? star.guideStarX : 0));
     numbers_[kSelectedY]->setText(QString::number(star.starPicked ? star.guideStarY : 0));
+    guiding_->show();
     update();
 }
 

@@ -6,9 +6,11 @@
 #include <QDialog>
 #include <QImage>
 #include <map>
+#include <memory>
 
 #include "camera/camera_dialog_model.h"
 #include "camera/ui/dialog_exposures.h"
+#include "camera/ui/guiding_half.h"
 #include "ui/app_context.h"
 
 class QAbstractButton;
@@ -26,6 +28,7 @@ public:
     // How the dialog was left (Stay while it is open or after Cancel).
     DialogExit exitChoice() const { return exit_; }
     CameraDialogModel& model() { return model_; }
+    GuidingHalf& guiding() { return *guiding_; }
     // The preview as last loaded from the preview bitmap (null before any).
     const QImage& preview() const { return preview_; }
 
@@ -72,6 +75,7 @@ private:
     QLineEdit* exposureEdit_ = nullptr;
     QScrollBar* exposureArrows_ = nullptr;
     QScrollBar* stretchBar_ = nullptr;
+    std::unique_ptr<GuidingHalf> guiding_;
 };
 
 }  // namespace vesperin::ui

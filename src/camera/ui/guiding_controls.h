@@ -1,7 +1,7 @@
 #pragma once
 // The guiding, training, AO and telescope controls of the camera control
-// dialog, placed by role. Until the guiding work wires them they show their
-// state but do nothing, and are greyed so that no one clicks them in vain.
+// dialog, placed by role. They are made greyed; whoever wires a control to
+// its rule enables it, so that a control nothing answers is never clickable.
 
 #include <QPoint>
 #include <span>

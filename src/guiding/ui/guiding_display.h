@@ -9,6 +9,8 @@
 // of dx and dy against time.
 #include <QDialog>
 
+class QPainter;
+
 #include "guiding/guide_runs.h"
 #include "ui/app_context.h"
 
@@ -30,6 +32,13 @@ public:
     bool stopRequested() override;
 
 private:
+    // "Stop Guiding" (or closing the window): the run ends at its next check.
+    void stop();
+    void redraw();
+    void showFigures();
+    void paint(QPainter& p);
+    void paintGraph(QPainter& p);
+
     struct Impl;
     Impl* impl_;
 };
