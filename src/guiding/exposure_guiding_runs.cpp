@@ -11,10 +11,7 @@ std::optional<ExposureGuidingKind> exposureGuidingChoice(const ExposureOptions& 
 }
 
 ExposureGuideRuns::ExposureGuideRuns(GuidingParts parts, GuideView& view, ExposureGuidingKind kind)
-    : parts_(parts), view_(view), kind_(kind) {
-    parts_.guiding.selfGuidingArmed = kind == ExposureGuidingKind::SelfGuiding;
-    parts_.guiding.guiderDuringExposure = kind == ExposureGuidingKind::GuiderCamera;
-}
+    : parts_(parts), view_(view), kind_(kind) {}
 
 void ExposureGuideRuns::open() {
     if (windowOpen_) return;
@@ -42,6 +39,7 @@ GuidingStep ExposureGuideRuns::start() {
     guider_ = makeGuiderCamera(parts_);
     guiderRunning_ = startGuiderGuiding(parts_, view_, *guider_);
     parts_.guiding.guiderGuidingActive = guiderRunning_;
+    parts_.guiding.guiderDuringExposure = guiderRunning_;
     return guiderRunning_ ? GuidingStep::Going : GuidingStep::Stopped;
 }
 
@@ -59,6 +57,7 @@ GuidingStep ExposureGuideRuns::pass(bool darkFrame) {
         going = guiderRunning_ && guiderGuidingPass(parts_, view_, *guider_) && !view_.stopRequested();
         guiderRunning_ = going;
         parts_.guiding.guiderGuidingActive = going;
+        parts_.guiding.guiderDuringExposure = going;
     }
     return going ? GuidingStep::Going : GuidingStep::Stopped;
 }
@@ -96,6 +95,7 @@ void ExposureGuideRuns::restore() {
     g.lost = false;
     g.guidingActive = false;
     g.guiderGuidingActive = false;
+    g.guiderDuringExposure = false;
     g.run = GuideRunKind::None;
     if (selfGuidingStarted_) {
         // The guiding frame was placed around the star: the main camera's

@@ -23,7 +23,9 @@ std::optional<ExposureGuidingKind> exposureGuidingChoice(const ExposureOptions& 
 
 class ExposureGuideRuns : public ExposureGuiding {
 public:
-    // Marks the guiding state armed for the chosen kind.
+    // The arming itself (the camera dialog's) is left alone until guiding
+    // fails or the user aborts; guider guiding marks the guiding state while
+    // it runs during the exposures, so that nothing else starts guiding.
     ExposureGuideRuns(GuidingParts parts, GuideView& view, ExposureGuidingKind kind);
 
     ExposureGuidingKind kind() const override { return kind_; }

@@ -176,6 +176,22 @@ TEST_F(ExposureGuiding, ASelfGuidedExposureGuidesInBothHalvesAndChangesFieldOnce
     EXPECT_FALSE(ws().guideStar.guidingFrameActive);
     EXPECT_EQ(ws().camera.state.focusFrameX, kDefaultFocusFrameX);
     EXPECT_EQ(ws().guiding.run, GuideRunKind::None);
+    EXPECT_TRUE(ws().camera.options.guidingDuringExposure);  // still armed for the next image
+}
+
+TEST_F(ExposureGuiding, APressClosesTheGuidingWindowAndDisarms) {
+    ws().guiding.selfGuidingArmed = true;
+    arm();
+    presses.pressesAt = {20000};
+    const AcquisitionOutcome out = run(requestFor(ExposureUnit::Seconds, 60));
+    EXPECT_TRUE(out.aborted);
+    EXPECT_EQ(out.framesFinished, 0);
+    EXPECT_EQ(guideView.opened, 1);
+    EXPECT_EQ(guideView.closed, 1);
+    EXPECT_FALSE(ws().camera.options.guidingDuringExposure);
+    EXPECT_FALSE(ws().guiding.selfGuidingArmed);
+    EXPECT_FALSE(ws().guiding.guidingActive);
+    EXPECT_TRUE(messenger.boxes.empty());
 }
 
 // The main camera's telescope correction never loses its star (it does not
@@ -230,6 +246,7 @@ TEST_F(ExposureGuiding, GuiderGuidingPassesOncePerPassOfTheWaitAndItsStopEndsThe
     EXPECT_LT(clock.milliseconds() - start, 60000u);
     EXPECT_EQ(ws().image.readoutMode, ReadoutMode::Binned2x1);
     EXPECT_FALSE(ws().guiding.guiderGuidingActive);
+    EXPECT_FALSE(ws().guiding.guiderDuringExposure);
 }
 
 // The guide frames' clear must keep the exposing image: with a full clear
