@@ -3,6 +3,7 @@
 // in continuous mode with a pause between runs, until done or aborted.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "acquisition/acquisition_pump.h"
@@ -11,6 +12,7 @@
 #include "acquisition/camera_interface.h"
 #include "acquisition/exposure_wait.h"
 #include "acquisition/frame_readout.h"
+#include "acquisition/guided_frame.h"
 #include "camera/command_block.h"
 #include "core/messages.h"
 #include "processing/dark_file.h"
@@ -47,6 +49,11 @@ public:
             ++out_.runs;
             runFrames();
         } while (st_.continuous);
+        if (p_.guiding != nullptr) {
+            // The end of the command: the guide-star positions and flags as they were.
+            p_.guiding->close();
+            p_.guiding->restore();
+        }
         ws_.runFlags.acquisitionRunning = false;
         out_.aborted = st_.abort;
         return out_;
@@ -119,24 +126,81 @@ private:
         CameraResult r = clearCamera(ws_, cs, kClearKeep, kMainCamera);
         if (r == CameraResult::Ok) r = clearCamera(ws_, cs, kClearFull, kMainCamera);
         if (r == CameraResult::Ok) r = synchroniseCamera(ws_, cs);
+        frameSaved_ = false;
+        std::optional<GuidedFrame> guided;
+        if (r == CameraResult::Ok && !st_.abort && guidedExposure()) {
+            // The main camera's guide frames land in the raw frame during the exposure.
+            saveFrame();
+            guided.emplace(p_, view_, r_, ms_);
+            const GuidedStart start = guided->begin();
+            if (start == GuidedStart::Failed) {
+                p_.guiding->abandon();
+                return notNew(endCommand());
+            }
+            r = guided->transfers();
+        }
         // A press before the exposure began leaves nothing to wait for.
         if (r == CameraResult::Ok && !st_.abort)
-            r = waitExposure(p_, view_, r_.exposure, ms_, r_.mode == ReadoutMode::HighResProgressive);
-        if (r != CameraResult::Ok) return dropFrame(seconds);
-        if (st_.abort) return false;
+            r = waitExposure(p_, view_, r_.exposure, ms_, r_.mode == ReadoutMode::HighResProgressive,
+                             guided ? &*guided : nullptr);
+        if (r == CameraResult::Ok && guided) r = guided->transfers();
+        if (r != CameraResult::Ok) return notNew(dropFrame(seconds));
+        if (st_.abort) return notNew(false);
+        if (guided && guided->stopped()) {
+            // Self-guiding lost its star or was stopped: the frame is not read.
+            p_.guiding->close();
+            showMessage(ws_.platform.messenger, msg::kSelfGuidingFailed);
+            return notNew(endCommand());
+        }
 
-        copyFrame(ws_.images.rawFrameBuffer, st_.frameBeforeReadout);
-        const ReadoutResult read = readOutFrame(p_, view_, r_, ms_);
+        if (!frameSaved_) saveFrame();
+        const ReadoutResult read = guided && guided->firstHalfRead()
+                                       ? readOutSelfGuidedFrame(p_, view_, r_, ms_, st_.firstHalfField)
+                                       : readOutFrame(p_, view_, r_, ms_);
+        if (guided) {
+            guided->finish();
+            if (guided->starLost()) {
+                // The guider lost its star: the shortened frame is kept, and no more are taken.
+                out_.guideStarLost = true;
+                st_.remainingFrames = 1;
+                st_.continuous = false;
+            }
+        }
         if (!read.complete()) {
             // Half a frame, or stale bytes of a failed transfer, is no image.
-            copyFrame(st_.frameBeforeReadout, ws_.images.rawFrameBuffer);
-            return read.aborted ? false : dropFrame(seconds);
+            return notNew(read.aborted ? false : dropFrame(seconds));
         }
         ws_.image.binnedFrame = r_.mode == ReadoutMode::Binned2x1 || r_.mode == ReadoutMode::Binned2x2;
         ws_.image.colourImage = false;
         ws_.image.focusMode = false;
         ws_.image.displayNeedsRebuild = true;
         return true;
+    }
+
+    // Guiding runs during the exposure when it is armed and the host times
+    // the exposure with its pumped wait (seconds and minutes).
+    bool guidedExposure() const {
+        return p_.guiding != nullptr && exposureTiming(r_.exposure.unit, ms_) == ExposureTiming::HostPumped;
+    }
+
+    // The frame as it was, to put back when the new one does not come.
+    void saveFrame() {
+        copyFrame(ws_.images.rawFrameBuffer, st_.frameBeforeReadout);
+        frameSaved_ = true;
+    }
+
+    // A frame that is not new: the raw frame is put back as it was.
+    bool notNew(bool fresh) {
+        if (frameSaved_) copyFrame(st_.frameBeforeReadout, ws_.images.rawFrameBuffer);
+        return fresh;
+    }
+
+    // Guiding failed: no frame is read and no more are taken.
+    bool endCommand() {
+        out_.guidingFailed = true;
+        st_.remainingFrames = 1;
+        st_.continuous = false;
+        return false;
     }
 
     bool dropFrame(double seconds) {
@@ -255,6 +319,7 @@ private:
     int frameInRun_ = 0;
     bool darkSubtracted_ = false;
     bool lastFresh_ = false;
+    bool frameSaved_ = false;
 };
 
 }  // namespace

@@ -31,6 +31,7 @@ PumpResult pollAcquisitionPump(AcquisitionParts& parts) {
     parts.ws.platform.beeper.beep();
     parts.camera.state.focusFrameX = kDefaultFocusFrameX;
     parts.camera.state.focusFrameY = kDefaultFocusFrameY;
+    if (parts.guiding != nullptr) parts.guiding->abandon();
     return PumpResult::Aborted;
 }
 

@@ -11,7 +11,8 @@ enum class PumpResult { Quiet, Aborted };
 // Handles the pending messages. An abort input ends the run: one frame left
 // (the one in progress, whose readout is skipped), the abort flag set,
 // continuous mode over, a guiding run in progress stopped, the current wait's
-// end mark set to now, a beep, and the focus frame back at its default corner.
+// end mark set to now, a beep, the focus frame back at its default corner, and
+// guiding during the exposure closed and disarmed.
 PumpResult pollAcquisitionPump(AcquisitionParts& parts);
 
 enum class PauseResult { Elapsed, CutShort };

@@ -12,12 +12,13 @@
 #include <string>
 
 #include "acquisition/acquisition_state.h"
-#include "processing/colour_synthesis_command.h"
+#include "acquisition/exposure_guiding.h"
 #include "camera/camera_system.h"
 #include "core/core_workspace.h"
 #include "core/exposure_time.h"
 #include "files/files_state.h"
 #include "processing/colour_synthesis.h"
+#include "processing/colour_synthesis_command.h"
 #include "stars/centroid_state.h"
 
 namespace vesperin {
@@ -50,6 +51,9 @@ struct AcquisitionRequest {
     bool beepAfterExposure = false;   // "Beep after Exposure ends"
     bool interlacedSmoothing = true;  // "Interlaced Images Smoothing"
     bool blockInterrupts = false;     // "Disable Interrupts during download"
+    // The frames are dark frames (the telescope covered): guiding during the
+    // exposure reads its guide frames but moves nothing.
+    bool darkFrame = false;
 };
 
 // The request as the user's choices make it: the exposure, continuous mode,
@@ -65,8 +69,9 @@ using WallClock = std::function<std::time_t()>;
 std::time_t systemWallClock();
 
 // The state the loop works on: the shared state, the camera link, the file
-// fields of saved frames, the star centroid of the combination and the
-// loop's own run state.
+// fields of saved frames, the star centroid of the combination, the loop's
+// own run state, and the guiding that runs during the exposures when it is
+// armed (none otherwise).
 struct AcquisitionParts {
     CoreWorkspace& ws;
     CameraSystem& camera;
@@ -75,6 +80,7 @@ struct AcquisitionParts {
     AcquisitionState& state;
     ColourSynthesisSession& colour;  // the daylight option the colour command remembers
     WallClock wallClock = systemWallClock;
+    ExposureGuiding* guiding = nullptr;
 };
 
 }  // namespace vesperin

@@ -1,8 +1,9 @@
 #pragma once
 // The acquisition loop's own state for the life of the process: the run
 // flags and counters, the clock marks of the current exposure, the dark frame
-// file's buffer, and a copy of the frame taken before each readout so that a
-// frame whose transfer failed can be dropped. Both buffers are allocated once.
+// file's buffer, a copy of the frame taken before each readout so that a
+// frame whose transfer failed can be dropped, and the first half's field of a
+// self-guided exposure. The buffers are allocated once.
 
 #include <cstdint>
 #include <string>
@@ -13,7 +14,8 @@
 namespace vesperin {
 
 struct AcquisitionState {
-    AcquisitionState() : darkFileFrame(kFullPixels, 0), frameBeforeReadout(kFrameElements, 0) {}
+    AcquisitionState()
+        : darkFileFrame(kFullPixels, 0), frameBeforeReadout(kFrameElements, 0), firstHalfField(kFrameElements, 0) {}
 
     // The flat field file name that the camera command fills in when empty;
     // nothing reads it yet.
@@ -28,6 +30,11 @@ struct AcquisitionState {
     bool darkLoaded = false;            // the dark frame file has been read into darkFileFrame
     Plane16 darkFileFrame;
     Plane16 frameBeforeReadout;
+    // Self-guiding reads the image's field at half time into the even lines;
+    // the guide frames that follow land at the start of the raw frame, so the
+    // field is kept here until the second field is read.
+    Plane16 firstHalfField;
+    int guidePassesLastFrame = 0;  // self-guiding passes of the last light frame
     StarAlignState starAlign;
     ProfileAlignState profileAlign;
 };

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "acquisition/exposure_wait.h"
 #include "core/messages.h"
 #include "core/settings_record.h"
 
@@ -28,6 +29,9 @@ AcquisitionRequest prepareAcquisition(AcquisitionParts& parts, AcquisitionReques
     const std::int64_t ms = exposureMilliseconds(request.exposure.unit, request.exposure.count, true);
     parts.camera.state.exposureTimeMs = ms;
     if (request.mode == ReadoutMode::HighResProgressive && ms < parts.camera.state.readoutTimeMs)
+        request.mode = ReadoutMode::HighResInterlaced;
+    if (parts.guiding != nullptr && parts.guiding->kind() == ExposureGuidingKind::SelfGuiding &&
+        exposureTiming(request.exposure.unit, ms) == ExposureTiming::HostPumped)
         request.mode = ReadoutMode::HighResInterlaced;
     ws.image.readoutMode = request.mode;
     setGeometry(ws);

@@ -20,6 +20,8 @@ CameraInterfaceStart beginCameraInterface(AcquisitionParts& parts);
 // After "Take Photo": the image geometry for the mode, the exposure time, High
 // Res(Progressive) switched to High Res(Interlaced) when the exposure is shorter
 // than the readout time, the wait cursor and the title "KV Camera Image".
+// Self-guiding reads each field after its own half of the exposure, so a
+// self-guided run takes its frames as High Res(Interlaced) does.
 // Returns the request as it will run (its mode may have changed).
 AcquisitionRequest prepareAcquisition(AcquisitionParts& parts, AcquisitionRequest request, AcquisitionView& view);
 
@@ -28,6 +30,10 @@ struct AcquisitionOutcome {
     int framesDropped = 0;   // lost to a failed transfer: not shown, not saved, not counted
     int runs = 0;
     bool aborted = false;  // a key or mouse press ended the run
+    // Guiding during the exposure could not start, or self-guiding stopped
+    // during an exposure ("Selfguiding interrupted or failed"): the command ended.
+    bool guidingFailed = false;
+    bool guideStarLost = false;  // the guider lost its star: that exposure ended early and was the last
 };
 
 // The acquisition loop: the countdown, the frames of each run (exposure,

@@ -27,7 +27,7 @@ void startMarks(AcquisitionState& st, std::uint32_t now, std::int64_t ms, int st
 }
 
 CameraResult pumpedWait(AcquisitionParts& parts, AcquisitionView& view, ExposureSetting exposure, std::int64_t ms,
-                        bool progressiveBeep) {
+                        bool progressiveBeep, ExposureWaitPass* pass) {
     Clock& clock = parts.ws.platform.clock;
     AcquisitionState& st = parts.state;
     const int steps = progressSteps(exposure);
@@ -35,9 +35,13 @@ CameraResult pumpedWait(AcquisitionParts& parts, AcquisitionView& view, Exposure
     const std::uint32_t readout = static_cast<std::uint32_t>(parts.camera.state.readoutTimeMs);
     st.interlaceBeep = st.exposureStart + readout + readout / 50;
     bool beepPending = progressiveBeep;
+    // A press ends the work of the pass too: the pump has closed the guiding.
+    auto ended = [&](std::uint32_t now) {
+        return reached(now, st.exposureEnd) && (pass == nullptr || st.abort || !pass->atEnd());
+    };
     for (;;) {
         std::uint32_t now = clock.milliseconds();
-        if (reached(now, st.exposureEnd)) return CameraResult::Ok;
+        if (ended(now)) return CameraResult::Ok;
         if (beepPending && reached(now, st.interlaceBeep)) {
             parts.ws.platform.beeper.beep();
             beepPending = false;
@@ -53,8 +57,9 @@ CameraResult pumpedWait(AcquisitionParts& parts, AcquisitionView& view, Exposure
             view.setProgressPosition(st.progressPosition);
         }
         pollAcquisitionPump(parts);  // a press moves the end mark to now
+        if (pass != nullptr && !st.abort && !pass->duringWait()) return CameraResult::Ok;
         now = clock.milliseconds();
-        if (reached(now, st.exposureEnd)) return CameraResult::Ok;
+        if (ended(now)) return CameraResult::Ok;
         std::uint32_t sleep = until(now, st.exposureEnd, kPumpIntervalMs);
         sleep = until(now, st.nextClear, sleep);
         sleep = until(now, st.nextStep, sleep);
@@ -111,10 +116,10 @@ int progressSteps(ExposureSetting exposure) {
 }
 
 CameraResult waitExposure(AcquisitionParts& parts, AcquisitionView& view, ExposureSetting exposure, std::int64_t ms,
-                          bool progressiveBeep) {
+                          bool progressiveBeep, ExposureWaitPass* pass) {
     switch (exposureTiming(exposure.unit, ms)) {
         case ExposureTiming::HostPumped:
-            return pumpedWait(parts, view, exposure, ms, progressiveBeep);
+            return pumpedWait(parts, view, exposure, ms, progressiveBeep, pass);
         case ExposureTiming::HostQuiet:
             return quietWait(parts, ms);
         case ExposureTiming::BoxTimed:
@@ -127,7 +132,7 @@ CameraResult waitSecondExposure(AcquisitionParts& parts, AcquisitionView& view, 
                                 std::int64_t ms) {
     if (exposureTiming(exposure.unit, ms) == ExposureTiming::HostPumped) {
         view.setProgressCaption("SECOND EXPOSURE");
-        return pumpedWait(parts, view, exposure, ms, false);
+        return pumpedWait(parts, view, exposure, ms, false, nullptr);
     }
     CameraResult r = clearCamera(parts.ws, parts.camera, kClearKeep, kMainCamera);
     if (r == CameraResult::Ok && ms > kBoxTimedLimitMs) pollingWait(parts, ms);

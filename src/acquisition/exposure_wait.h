@@ -24,11 +24,23 @@ int progressSteps(ExposureSetting exposure);
 inline constexpr std::uint32_t kLastClearsMs = 1800;    // the register is cleared in the last 1.8 s
 inline constexpr std::uint32_t kClearIntervalMs = 500;  // every half second
 
+// Work that runs in every pass of a pumped wait, after the pump: guiding
+// during the exposure. It may move the clock marks of the run state.
+class ExposureWaitPass {
+public:
+    virtual ~ExposureWaitPass() = default;
+    // False ends the wait at once.
+    virtual bool duringWait() = 0;
+    // The end mark was reached; true when the pass moved it on and the wait goes on.
+    virtual bool atEnd() { return false; }
+};
+
 // The first exposure of a frame, `ms` long from now. In High Res(Progressive)
 // a beep sounds once the readout time and a fiftieth of it have passed. A press
 // ends a pumped wait at once; a failed clear ends any wait (the frame is lost).
+// A pumped wait runs `pass` (when given) in each of its passes until a press.
 CameraResult waitExposure(AcquisitionParts& parts, AcquisitionView& view, ExposureSetting exposure, std::int64_t ms,
-                          bool progressiveBeep);
+                          bool progressiveBeep, ExposureWaitPass* pass = nullptr);
 
 // The second exposure of High Res(Interlaced): in seconds and minutes the same
 // pumped wait under "SECOND EXPOSURE"; in the smaller units a clear 8 and,

@@ -41,6 +41,17 @@ ReadoutResult secondExposure(AcquisitionParts& parts, AcquisitionView& view, con
     return out;
 }
 
+void startReadout(AcquisitionParts& parts, AcquisitionView& view) {
+    view.setProgressCaption(readCaption(parts.state.remainingFrames));
+    parts.state.progressPosition = 0;
+    view.setProgressPosition(0);
+}
+
+void endReadout(AcquisitionParts& parts, const AcquisitionRequest& request) {
+    pollAcquisitionPump(parts);
+    if (request.beepAfterExposure) parts.ws.platform.beeper.beep();
+}
+
 }  // namespace
 
 void combineFieldLines(Plane16& frame) {
@@ -55,9 +66,7 @@ ReadoutResult readOutFrame(AcquisitionParts& parts, AcquisitionView& view, const
                            std::int64_t ms) {
     CoreWorkspace& ws = parts.ws;
     CameraSystem& cs = parts.camera;
-    view.setProgressCaption(readCaption(parts.state.remainingFrames));
-    parts.state.progressPosition = 0;
-    view.setProgressPosition(0);
+    startReadout(parts, view);
     // Interrupts are never blocked around the reads here: the option concerned
     // an old desktop platform only (see the link's legacy-platform flag).
     ReadoutResult out;
@@ -82,8 +91,20 @@ ReadoutResult readOutFrame(AcquisitionParts& parts, AcquisitionView& view, const
             if (out.transfers == CameraResult::Ok) out = secondExposure(parts, view, request, ms);
             break;
     }
-    pollAcquisitionPump(parts);
-    if (request.beepAfterExposure) ws.platform.beeper.beep();
+    endReadout(parts, request);
+    return out;
+}
+
+ReadoutResult readOutSelfGuidedFrame(AcquisitionParts& parts, AcquisitionView& view, const AcquisitionRequest& request,
+                                     std::int64_t ms, const Plane16& firstHalfField) {
+    CoreWorkspace& ws = parts.ws;
+    startReadout(parts, view);
+    copyFrame(firstHalfField, ws.images.rawFrameBuffer);
+    ReadoutResult out;
+    out.transfers = readField(ws, parts.camera, FieldRead{kFieldSecond, true}, ms);
+    if (out.transfers == CameraResult::Ok && request.interlacedSmoothing)
+        matchInterlacedFields(ws.images.rawFrameBuffer);
+    endReadout(parts, request);
     return out;
 }
 

@@ -25,6 +25,13 @@ struct ReadoutResult {
 ReadoutResult readOutFrame(AcquisitionParts& parts, AcquisitionView& view, const AcquisitionRequest& request,
                            std::int64_t ms);
 
+// The readout of a self-guided exposure: the even lines are the first half's
+// field, read at half time into `firstHalfField`; the second field, which
+// integrated during the second half, is read into the odd lines and matched
+// to the first when "Interlaced Images Smoothing" is on.
+ReadoutResult readOutSelfGuidedFrame(AcquisitionParts& parts, AcquisitionView& view, const AcquisitionRequest& request,
+                                     std::int64_t ms, const Plane16& firstHalfField);
+
 // High Res(Progressive): each line 0 to 578 becomes itself plus the line below,
 // saturating; line 579 keeps what it held.
 void combineFieldLines(Plane16& frame);

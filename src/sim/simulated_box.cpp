@@ -365,8 +365,10 @@ std::size_t SimulatedBox::readMain(std::uint8_t selector, const ImageWindow& w, 
             *p++ = static_cast<std::uint8_t>(sample >> 8);
         }
     }
-    // Reading empties the lines it took.
-    for (int y = rw.y0; y < rw.y1; y += rw.step) main_.clearLine(y, t);
+    // The interline sensor moves the whole field into its registers for any
+    // read of it: a window read empties every line of the field, not only
+    // the lines it took.
+    for (int y = selector == kFieldSecond ? 1 : 0; y < kMainLines; y += rw.step) main_.clearLine(y, t);
     return bytes;
 }
 

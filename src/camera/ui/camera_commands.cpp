@@ -1,8 +1,12 @@
 #include "camera/ui/camera_commands.h"
 
+#include <memory>
+
 #include "acquisition/camera_interface.h"
 #include "camera/ui/camera_dialog.h"
 #include "camera/ui/window_acquisition_view.h"
+#include "guiding/exposure_guiding_runs.h"
+#include "guiding/ui/guiding_display.h"
 #include "ui/command_ids.h"
 
 namespace vesperin::ui {
@@ -53,6 +57,17 @@ void runAcquisitionFromWindow(AppContext& app) {
         acquisitionRequestFrom(ws.settings, ws.camera.options, ws.image.readoutMode, ws.files,
                                star.starPicked ? star.guideStarX : 0, star.starPicked ? star.guideStarY : 0);
     WindowAcquisitionView view(app);
+    // Guiding during the exposures when "Selfguide Next Image" is armed, shown
+    // in the guiding window of the camera that guides.
+    std::unique_ptr<GuidingDisplay> display;
+    std::unique_ptr<ExposureGuideRuns> guiding;
+    if (const auto kind = exposureGuidingChoice(ws.camera.options, ws.guideStar)) {
+        const bool self = *kind == ExposureGuidingKind::SelfGuiding;
+        display = std::make_unique<GuidingDisplay>(self ? GuidingDisplayKind::MainCamera : GuidingDisplayKind::Guider,
+                                                   app, app.window());
+        guiding = std::make_unique<ExposureGuideRuns>(guidingParts(ws), *display, *kind);
+        parts.guiding = guiding.get();
+    }
     request = prepareAcquisition(parts, request, view);
     // A frame just taken is the new starting point of "changed since".
     if (runAcquisition(parts, request, view).framesFinished > 0) app.imageChanged(ImageChange::Taken);
