@@ -756,7 +756,8 @@ namespace {
 // sensor, let the guide exposure pass (the camera times anything shorter than
 // a second itself), then read the focus sub-frame of the field in use.
 bool selfGuidingFrameExposure(GuidingParts& p, bool oddField) {
-    if (clearCamera(p.ws, p.camera, kClearFull, kMainCamera) != CameraResult::Ok) return false;
+    // Clear 8 leaves the exposing image in the other field as it is.
+    if (clearCamera(p.ws, p.camera, kClearKeep, kMainCamera) != CameraResult::Ok) return false;
     const std::int64_t ms = p.guiding.guideExposureMs;
     if (ms >= 1000) waitMs(p, static_cast<int>(ms));
     return readFocusSubFrame(p.ws, p.camera, oddField ? kFieldFirst : kFieldSecond, ms) == CameraResult::Ok;

@@ -250,11 +250,9 @@ TEST_F(ExposureGuiding, GuiderGuidingPassesOncePerPassOfTheWaitAndItsStopEndsThe
 }
 
 // The guide frames' clear must keep the exposing image: with a full clear
-// (as the self-guiding frame exposure sends it now) each guide frame empties
-// the main exposure, and the frame holds only the light since the last guide
-// frame, a tenth of it. Disabled until that clear keeps the image; run it
-// with --gtest_also_run_disabled_tests.
-TEST_F(ExposureGuiding, DISABLED_GuidingKeepsALongExposuresStarRoundUnderDriftAndKeepsAllItsLight) {
+// each guide frame would empty the main exposure, and the frame would hold
+// only the light since the last guide frame, a tenth of it.
+TEST_F(ExposureGuiding, GuidingKeepsALongExposuresStarRoundUnderDriftAndKeepsAllItsLight) {
     steer(0.4, 0.2, 5.0);
     // The unguided star: one field of thirty seconds as the first half of a
     // self-guided minute takes it, with the same drift.
