@@ -19,8 +19,9 @@ PixelPoint plus(PixelPoint a, PixelPoint b) { return {a.x + b.x, a.y + b.y}; }
 
 // The first search offsets: the expected shift of the next full move, judged
 // from the short first move, one pixel wide of it.
-PixelPoint lead(PixelPoint from, PixelPoint to, int factor) {
-    return {factor * (to.x - from.x) + 1, factor * (to.y - from.y) + 1};
+PixelPoint lead(double fromX, double fromY, double toX, double toY, int factor) {
+    return {static_cast<int>(std::lround(factor * (toX - fromX))) + 1,
+            static_cast<int>(std::lround(factor * (toY - fromY))) + 1};
 }
 
 int magnitude(int x, int y) { return static_cast<int>(std::sqrt(double(x) * x + double(y) * y)); }
@@ -34,8 +35,14 @@ float angleFromY(double x, double y) {
 
 }  // namespace
 
-DialogTraining::DialogTraining(int trainingSeconds, PixelPoint guideStar) : seconds_(trainingSeconds) {
+DialogTraining::DialogTraining(int trainingSeconds, PixelPoint guideStar)
+    : DialogTraining(trainingSeconds, guideStar, guideStar.x, guideStar.y) {}
+
+DialogTraining::DialogTraining(int trainingSeconds, PixelPoint guideStar, double x, double y)
+    : seconds_(trainingSeconds) {
     p_[0] = guideStar;
+    qx_[0] = x;
+    qy_[0] = y;
     prepare(0);
 }
 
@@ -75,13 +82,17 @@ void DialogTraining::prepare(int index) {
     index_ = index;
 }
 
-void DialogTraining::measured(PixelPoint position) {
+void DialogTraining::measured(PixelPoint position) { measured(position, position.x, position.y); }
+
+void DialogTraining::measured(PixelPoint position, double x, double y) {
     if (status_ != TrainingStatus::Running || !step_.measures) return;
     const int move = index_ < kPauseIndex ? index_ + 1 : index_;  // 1-8
     p_[move] = position;
+    qx_[move] = x;
+    qy_[move] = y;
     trainingStep_ = move - 1;
-    if (move == 1) d_ = lead(p_[0], p_[1], 9);
-    if (move == 6) e_ = lead(p_[5], p_[6], 5);
+    if (move == 1) d_ = lead(qx_[0], qy_[0], qx_[1], qy_[1], 9);
+    if (move == 6) e_ = lead(qx_[5], qy_[5], qx_[6], qy_[6], 5);
     if (index_ == kLastIndex) {
         finish();
         return;
@@ -98,7 +109,7 @@ void DialogTraining::finish() {
     TrainedRecord r;
     // Rates are divided by the time the mount actually moved: the three West
     // moves from P0 to P3 last 2.1 T, the two North moves from P5 to P7 1.2 T.
-    const int raX = p_[3].x - p_[0].x, raY = p_[3].y - p_[0].y;
+    const double raX = qx_[3] - qx_[0], raY = qy_[3] - qy_[0];
     r.westX = raX / (2.1 * t);
     r.westY = raY / (2.1 * t);
     r.rx = static_cast<int>(r.westX);
@@ -108,8 +119,8 @@ void DialogTraining::finish() {
     r.quadrant = (r.rx >= 0 && r.ry >= 0) ? 1 : (r.rx < 0 && r.ry < 0) ? 3 : 2;
     r.raSpeed = std::max(1, magnitude(r.rx, r.ry));
 
-    r.northX = (p_[7].x - p_[5].x) / (1.2 * t);
-    r.northY = (p_[7].y - p_[5].y) / (1.2 * t);
+    r.northX = (qx_[7] - qx_[5]) / (1.2 * t);
+    r.northY = (qy_[7] - qy_[5]) / (1.2 * t);
     r.dx = static_cast<int>(r.northX);
     r.dy = static_cast<int>(r.northY);
     r.decSpeed = std::max(1, magnitude(r.dx, r.dy));
@@ -117,11 +128,11 @@ void DialogTraining::finish() {
     // Backlash: how far the reversing move fell short of a full move at the
     // measured rate (truncating the rate first would count up to T pixels of
     // truncation as backlash).
-    r.raBacklashX = static_cast<int>(std::abs((p_[3].x - p_[4].x) - r.westX * t));
-    r.raBacklashY = static_cast<int>(std::abs((p_[3].y - p_[4].y) - r.westY * t));
+    r.raBacklashX = static_cast<int>(std::abs((qx_[3] - qx_[4]) - r.westX * t));
+    r.raBacklashY = static_cast<int>(std::abs((qy_[3] - qy_[4]) - r.westY * t));
     r.raBacklash = magnitude(r.raBacklashX, r.raBacklashY);
-    r.decBacklashX = static_cast<int>(std::abs((p_[7].x - p_[8].x) - r.northX * t));
-    r.decBacklashY = static_cast<int>(std::abs((p_[7].y - p_[8].y) - r.northY * t));
+    r.decBacklashX = static_cast<int>(std::abs((qx_[7] - qx_[8]) - r.northX * t));
+    r.decBacklashY = static_cast<int>(std::abs((qy_[7] - qy_[8]) - r.northY * t));
     r.decBacklash = magnitude(r.decBacklashX, r.decBacklashY);
 
     result_ = r;

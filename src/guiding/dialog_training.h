@@ -29,6 +29,7 @@ enum class TrainingStatus { Running, Done, Failed };
 class DialogTraining {
 public:
     DialogTraining(int trainingSeconds, PixelPoint guideStar);
+    DialogTraining(int trainingSeconds, PixelPoint guideStar, double x, double y);
 
     const TrainingStep& step() const { return step_; }
     TrainingStatus status() const { return status_; }
@@ -37,6 +38,10 @@ public:
 
     // The star was found at this position after the current step.
     void measured(PixelPoint position);
+    // The same with the centre's tenths: the leads, rates, angle and backlash
+    // are worked out from these before anything is truncated, so that the
+    // short first moves (under a pixel) lead the searches where the star goes.
+    void measured(PixelPoint position, double x, double y);
     // The wait-only step has passed.
     void waited();
     // Find centre failed: the run ends with no result.
@@ -53,6 +58,7 @@ private:
     int index_ = 0;  // 0-8: the eight moves with the pause after the fifth
     int trainingStep_ = 0;
     PixelPoint p_[9];
+    double qx_[9] = {}, qy_[9] = {};  // the same positions with their tenths
     PixelPoint d_, e_;
     TrainingStep step_;
     TrainingStatus status_ = TrainingStatus::Running;

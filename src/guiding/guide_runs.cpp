@@ -82,6 +82,9 @@ bool measureTwice(GuideCamera& camera, PixelPoint start, PixelPoint secondOffset
     return true;
 }
 
+// A centre in pixels with its tenths.
+std::pair<double, double> precise(const StarCentre& c) { return {c.x + c.xTenths / 10.0, c.y + c.yTenths / 10.0}; }
+
 char compassLetter(GuideDirection d) {
     switch (d) {
         case GuideDirection::North: return 'N';
@@ -459,7 +462,7 @@ TrainingOutcome trainInDialog(GuidingParts p, CameraHead head, GuideView& view, 
     // centring and the training's.
     PixelPoint start = camera->pickedStar();
     if (camera->expose()) measureTwice(*camera, start, {}, start);
-    DialogTraining training(seconds, start);
+    DialogTraining training(seconds, start, precise(camera->centre()).first, precise(camera->centre()).second);
     const std::string prefix = trainingCaptionPrefix(head);
     if (log) log->calibrationBegins(logSetup(p, *camera), nowText(p));
     outcome.end = TrainingEnd::Failed;
@@ -504,7 +507,7 @@ TrainingOutcome trainInDialog(GuidingParts p, CameraHead head, GuideView& view, 
             c.dist = std::hypot(c.dx, c.dy);
             log->calibrationStep(c);
         }
-        training.measured(found);
+        training.measured(found, precise(camera->centre()).first, precise(camera->centre()).second);
         lastFound = found;
         g.trainingStep = training.trainingStep();
         view.trainingStepDone();
