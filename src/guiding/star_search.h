@@ -11,7 +11,7 @@ namespace vesperin {
 
 // Seeing can double a peak from frame to frame, and a flat-topped star
 // centres badly: a guide star's peak is at most this.
-inline constexpr std::uint16_t kGuideStarPeakLimit = 30000;
+inline constexpr std::uint16_t kGuideStarPeakLimit = 45000;
 
 struct SearchArea {
     int x0, y0, x1, y1;  // inclusive bounds of the peaks considered

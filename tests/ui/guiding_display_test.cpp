@@ -17,6 +17,7 @@
 #include "guiding/guiding_display_ids.h"
 #include "guiding/movement_plot.h"
 #include "guiding/star_pick.h"
+#include "guiding/star_search.h"
 #include "support/qt_test_support.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
@@ -61,31 +62,6 @@ struct DisplayEnv {
     Workspace ws{Platform{clock, events, beeper, messenger, paths}};
 };
 
-// The brightest star at least `margin` from the edges: the most light in a
-// 3 x 3 square whose centre is neither a lone hot pixel nor saturated.
-constexpr std::uint16_t kSaturated = 0xF000;
-
-QPoint brightestStar(const FrameView& f, int margin) {
-    QPoint best;
-    long bestLight = -1;
-    for (int y = margin; y < f.height - margin; ++y)
-        for (int x = margin; x < f.width - margin; ++x) {
-            const std::uint16_t centre = f.data[y * f.width + x];
-            long light = 0;
-            std::uint16_t second = 0;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx) {
-                    const std::uint16_t v = f.data[(y + dy) * f.width + x + dx];
-                    light += v;
-                    if ((dx || dy) && v > second) second = v;
-                }
-            if (second >= centre / 4 && centre < kSaturated && light > bestLight) {
-                bestLight = light;
-                best = QPoint(x, y);
-            }
-        }
-    return best;
-}
 
 bool redAt(const QImage& image, QPoint at) {
     const QColor c = image.pixelColor(at);
@@ -219,7 +195,11 @@ private slots:
         ws().guideStar.workingSearchRadius = ws().settings.starMaskRadius;
         QVERIFY(guider->expose());
         const FrameView f = guider->frame();
-        const QPoint best = brightestStar(f, 30);
+        // The lone star below saturation that the command-line tool would pick.
+        const std::optional<vesperin::PixelPoint> lone =
+            vesperin::brightestStar(f, {40, 40, f.width - 41, f.height - 41});
+        QVERIFY(lone.has_value());
+        const QPoint best(lone->x, lone->y);
         ws().guideStar.pickingOnGuider = true;
         // The guider dialog shows its image at (10, 45).
         QVERIFY(pickInGuiderDialog(ws(), ws().guideStar, f.data, best.x() + 10, best.y() + 45).outcome ==
