@@ -133,7 +133,8 @@ TEST_F(GuidedExposure, SelfGuidingReadsTheFirstFieldAtHalfTimeAndTheSecondAtTheE
     EXPECT_EQ(reads[0].selector, kFieldFirst);
     EXPECT_GE(reads[0].atMs, 13000u);
     EXPECT_LT(reads[0].atMs, 13000u + g.passMs + 50);
-    const std::string half = "@" + std::to_string(reads[0].atMs);
+    std::string half = "@";
+    half += std::to_string(reads[0].atMs);
     EXPECT_EQ(g.named("caption Guiding Info - Downloading Image"),
               std::vector<std::string>{"caption Guiding Info - Downloading Image" + half});
     EXPECT_EQ(g.named("switch"), std::vector<std::string>{"switch" + half});
