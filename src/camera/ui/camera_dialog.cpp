@@ -6,6 +6,7 @@
 
 #include "camera/camera_dialog_ids.h"
 #include "camera/ui/guiding_controls.h"
+#include "camera/ui/ruled_scroll_bar.h"
 #include "guiding/star_pick.h"
 #include "processing/ui/dialog_support.h"
 
@@ -78,36 +79,7 @@ QLabel* TZBDialog::number(int id, QRect geometry) {
 
 QScrollBar* TZBDialog::arrows(int id, QRect geometry, Qt::Orientation orientation,
                               std::function<int(DialogScroll)> rule) {
-    auto* bar = new QScrollBar(orientation, this);
-    bar->setObjectName(QStringLiteral("id%1").arg(id));
-    bar->setGeometry(geometry);
-    bar->setSingleStep(1);
-    connect(bar, &QAbstractSlider::actionTriggered, this, [this, bar, rule](int action) {
-        DialogScroll s{ScrollStep::Other, bar->sliderPosition()};
-        switch (action) {
-            case QAbstractSlider::SliderSingleStepSub:
-                s.step = ScrollStep::LineUp;
-                break;
-            case QAbstractSlider::SliderSingleStepAdd:
-                s.step = ScrollStep::LineDown;
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                s.step = ScrollStep::PageUp;
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                s.step = ScrollStep::PageDown;
-                break;
-            case QAbstractSlider::SliderMove:
-                s.step = ScrollStep::Thumb;
-                break;
-            default:
-                break;
-        }
-        // The rule places the thumb, not the scroll bar's own step.
-        bar->setSliderPosition(rule(s));
-        controlAction();
-    });
-    return bar;
+    return makeRuledScrollBar(this, id, geometry, orientation, std::move(rule), [this] { controlAction(); });
 }
 
 void TZBDialog::buildExposureControls() {

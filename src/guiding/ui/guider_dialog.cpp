@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "camera/ui/ruled_scroll_bar.h"
 #include "guiding/guider_bitmap.h"
 #include "guiding/guider_dialog_ids.h"
 #include "processing/ui/dialog_support.h"
@@ -101,36 +102,7 @@ QAbstractButton* TGZBDialog::check(int id, const char* caption, QRect geometry) 
 }
 
 QScrollBar* TGZBDialog::bar(int id, QRect geometry, std::function<int(DialogScroll)> rule) {
-    auto* b = new QScrollBar(Qt::Horizontal, this);
-    b->setObjectName(QStringLiteral("id%1").arg(id));
-    b->setGeometry(geometry);
-    b->setSingleStep(1);
-    connect(b, &QAbstractSlider::actionTriggered, this, [this, b, rule](int action) {
-        DialogScroll s{ScrollStep::Other, b->sliderPosition()};
-        switch (action) {
-            case QAbstractSlider::SliderSingleStepSub:
-                s.step = ScrollStep::LineUp;
-                break;
-            case QAbstractSlider::SliderSingleStepAdd:
-                s.step = ScrollStep::LineDown;
-                break;
-            case QAbstractSlider::SliderPageStepSub:
-                s.step = ScrollStep::PageUp;
-                break;
-            case QAbstractSlider::SliderPageStepAdd:
-                s.step = ScrollStep::PageDown;
-                break;
-            case QAbstractSlider::SliderMove:
-                s.step = ScrollStep::Thumb;
-                break;
-            default:
-                break;
-        }
-        // The rule places the thumb, not the scroll bar's own step.
-        b->setSliderPosition(rule(s));
-        showState();
-    });
-    return b;
+    return makeRuledScrollBar(this, id, geometry, Qt::Horizontal, std::move(rule), [this] { showState(); });
 }
 
 void TGZBDialog::buildExposureControls() {
