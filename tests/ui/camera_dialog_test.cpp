@@ -21,6 +21,7 @@
 #include "processing/ui/filter_progress_dialog.h"
 #include "core/paths.h"
 #include "core/settings_file.h"
+#include "support/dialog_test_env.h"
 #include "support/qt_test_support.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
@@ -29,48 +30,14 @@
 using namespace vesperin;
 using namespace vesperin::ui;
 using vesperin::testing::byId;
+using vesperin::testing::click;
+using vesperin::testing::DialogEnv;
+using vesperin::testing::ScriptedPump;
+using vesperin::testing::shown;
 using vesperin::testing::screenshot;
 using vesperin::testing::whenModal;
 
 namespace {
-
-QString shown(QWidget* w, int id) {
-    if (auto* l = byId<QLabel>(w, id)) return l->text();
-    if (auto* e = byId<QLineEdit>(w, id)) return e->text();
-    return "<no control>";
-}
-
-void click(QWidget* w, int id) {
-    auto* b = byId<QAbstractButton>(w, id);
-    QVERIFY2(b, qPrintable(QString::number(id)));
-    b->click();
-}
-
-// The user at the dialog: the loop's check for a press runs `onCheck` with the
-// number of checks so far, so a test can press "Stop" between frames.
-class ScriptedPump : public EventPump {
-public:
-    void processPending() override { QCoreApplication::processEvents(); }
-    bool abortRequested() override {
-        processPending();
-        ++checks;
-        if (onCheck) onCheck(checks);
-        return false;
-    }
-    std::function<void(int)> onCheck;
-    int checks = 0;
-};
-
-// A workspace of its own, so that the event pump is the scripted one.
-struct DialogEnv {
-    testing::TempDir root;
-    RootPaths paths{root.path()};
-    VirtualClock clock;
-    ScriptedPump events;
-    CountingBeeper beeper;
-    testing::RecordingMessenger messenger;
-    Workspace ws{Platform{clock, events, beeper, messenger, paths}};
-};
 
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "guiding/guider_bitmap.h"
 #include "guiding/guider_dialog_ids.h"
 #include "sim/simulated_box.h"
+#include "support/dialog_test_env.h"
 #include "support/qt_test_support.h"
 #include "support/test_platform.h"
 #include "ui/app.h"
@@ -28,48 +29,15 @@
 using namespace vesperin;
 using namespace vesperin::ui;
 using vesperin::testing::byId;
+using vesperin::testing::click;
+using vesperin::testing::DialogEnv;
+using vesperin::testing::ScriptedPump;
+using vesperin::testing::shown;
 using vesperin::testing::screenshot;
 using vesperin::testing::whenModal;
 namespace id = vesperin::gzb_id;
 
 namespace {
-
-QString shown(QWidget* w, int control) {
-    if (auto* l = byId<QLabel>(w, control)) return l->text();
-    if (auto* e = byId<QLineEdit>(w, control)) return e->text();
-    return "<no control>";
-}
-
-void click(QWidget* w, int control) {
-    auto* b = byId<QAbstractButton>(w, control);
-    QVERIFY2(b, qPrintable(QString::number(control)));
-    b->click();
-}
-
-// The user at the dialog: each check of the loop for a press runs `onCheck`
-// with the number of checks so far, so a test can press "Stop" in the loop.
-class ScriptedPump : public EventPump {
-public:
-    void processPending() override { QCoreApplication::processEvents(); }
-    bool abortRequested() override {
-        processPending();
-        ++checks;
-        if (onCheck) onCheck(checks);
-        return false;
-    }
-    std::function<void(int)> onCheck;
-    int checks = 0;
-};
-
-struct DialogEnv {
-    testing::TempDir root;
-    RootPaths paths{root.path()};
-    VirtualClock clock;
-    ScriptedPump events;
-    CountingBeeper beeper;
-    testing::RecordingMessenger messenger;
-    Workspace ws{Platform{clock, events, beeper, messenger, paths}};
-};
 
 // The brightest star of the guider image away from its edges: the largest
 // 5 x 5 sum, so that a hot pixel does not pass for one.

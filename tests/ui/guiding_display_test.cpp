@@ -27,20 +27,11 @@
 using namespace vesperin;
 using namespace vesperin::ui;
 using vesperin::testing::byId;
+using vesperin::testing::click;
+using vesperin::testing::shown;
 using vesperin::testing::screenshot;
 
 namespace {
-
-QString shown(QWidget* w, int id) {
-    auto* l = byId<QLabel>(w, id);
-    return l ? l->text() : QString("<no field>");
-}
-
-void click(QWidget* w, int id) {
-    auto* b = byId<QAbstractButton>(w, id);
-    QVERIFY2(b, qPrintable(QString::number(id)));
-    b->click();
-}
 
 // The window's messages are handled whenever a loop pumps them.
 class QtPump : public EventPump {

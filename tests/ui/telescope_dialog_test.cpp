@@ -29,26 +29,17 @@
 using namespace vesperin;
 using namespace vesperin::ui;
 using vesperin::testing::byId;
+using vesperin::testing::click;
+using vesperin::testing::shown;
 using vesperin::testing::screenshot;
 using vesperin::testing::whenModal;
 
 namespace {
 
-void click(QWidget* w, int id) {
-    auto* b = byId<QAbstractButton>(w, id);
-    QVERIFY2(b, qPrintable(QString::number(id)));
-    b->click();
-}
-
 void type(QWidget* w, int id, const char* text) {
     auto* e = byId<QLineEdit>(w, id);
     QVERIFY2(e, qPrintable(QString::number(id)));
     e->setText(text);
-}
-
-QString shown(QWidget* w, int id) {
-    auto* e = byId<QLineEdit>(w, id);
-    return e ? e->text() : QString("<no field>");
 }
 
 // Holds an arrow of a bar down with the mouse, and lets it go.

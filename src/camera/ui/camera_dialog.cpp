@@ -67,12 +67,7 @@ TZBDialog::TZBDialog(AppContext& app, QWidget* parent)
 }
 
 QLabel* TZBDialog::number(int id, QRect geometry) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QStringLiteral("id%1").arg(id));
-    l->setGeometry(geometry);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignCenter);
+    QLabel* l = makeField(this, id, geometry);
     numbers_[id] = l;
     return l;
 }

@@ -69,12 +69,7 @@ TGZBDialog::TGZBDialog(AppContext& app, QWidget* parent)
 }
 
 QLabel* TGZBDialog::field(int id, QRect geometry) {
-    auto* l = new QLabel(this);
-    l->setObjectName(QStringLiteral("id%1").arg(id));
-    l->setGeometry(geometry);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignCenter);
+    QLabel* l = makeField(this, id, geometry);
     fields_[id] = l;
     return l;
 }

@@ -89,16 +89,6 @@ private:
     std::function<void(QPainter&)> paint_;
 };
 
-QLabel* field(QWidget* parent, int id, QRect geometry) {
-    auto* l = new QLabel(parent);
-    l->setObjectName(QStringLiteral("id%1").arg(id));
-    l->setGeometry(geometry);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    l->setAlignment(Qt::AlignCenter);
-    return l;
-}
-
 void drawMovementPlot(QPainter& p, const PlotSquare& sq, GuideError error) {
     const PixelPoint c = sq.centre();
     p.setPen(Qt::black);
@@ -168,7 +158,7 @@ GuidingDisplay::GuidingDisplay(GuidingDisplayKind kind, AppContext& app, QWidget
         int y = 178;
         for (const Place& pl : places) {
             makeStatic(this, pl.caption, QRect(524, y, 120, 20));
-            impl_->fields[pl.id] = field(this, pl.id, QRect(648, y, 80, 20));
+            impl_->fields[pl.id] = makeField(this, pl.id, QRect(648, y, 80, 20));
             y += 24;
         }
     } else {
@@ -195,12 +185,12 @@ GuidingDisplay::GuidingDisplay(GuidingDisplayKind kind, AppContext& app, QWidget
     const char* rowCaptions[] = {"Last 50 passes", "Whole run"};
     for (int r = 0; r < 2; ++r) {
         makeStatic(this, rowCaptions[r], QRect(f.x(), f.y() + (r + 1) * 24, 146, 20));
-        for (int i = 0; i < 3; ++i) impl_->fields[rows[r][i]] = field(this, rows[r][i], column(i, r + 1));
+        for (int i = 0; i < 3; ++i) impl_->fields[rows[r][i]] = makeField(this, rows[r][i], column(i, r + 1));
     }
     makeStatic(this, "Peak error", QRect(f.x(), f.y() + 72, 146, 20));
-    impl_->fields[kPeakError] = field(this, kPeakError, column(0, 3));
+    impl_->fields[kPeakError] = makeField(this, kPeakError, column(0, 3));
     makeStatic(this, "Passes", column(1, 3))->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    impl_->fields[kPassCount] = field(this, kPassCount, column(2, 3));
+    impl_->fields[kPassCount] = makeField(this, kPassCount, column(2, 3));
 
     showFigures();
 }

@@ -31,6 +31,14 @@ QRadioButton* makeRadio(QWidget* parent, int id, const QString& caption, QRect g
     return r;
 }
 
+QLabel* makeField(QWidget* parent, int id, QRect geometry) {
+    auto* l = named(new QLabel(parent), id, geometry);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setAlignment(Qt::AlignCenter);
+    return l;
+}
+
 QLabel* makeStatic(QWidget* parent, const QString& text, QRect geometry) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(geometry);

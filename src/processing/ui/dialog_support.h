@@ -21,6 +21,8 @@ QLineEdit* makeEdit(QWidget* parent, int id, const QString& text, QRect geometry
 QCheckBox* makeCheck(QWidget* parent, int id, const QString& caption, QRect geometry);
 QRadioButton* makeRadio(QWidget* parent, int id, const QString& caption, QRect geometry);
 QLabel* makeStatic(QWidget* parent, const QString& text, QRect geometry);
+// A field the dialog writes its numbers and texts into: sunken, centred.
+QLabel* makeField(QWidget* parent, int id, QRect geometry);
 // A scroll bar whose every action goes through `rule`, which returns the
 // position the thumb must show afterwards.
 QScrollBar* makeScrollBar(QWidget* parent, int id, Qt::Orientation orientation, int minimum, int maximum, int value,
