@@ -3,6 +3,7 @@
 // square when it differs from it by more than a share of the square's range.
 
 #include "core/core_workspace.h"
+#include "core/instruction_set.h"
 
 namespace vesperin {
 
@@ -14,10 +15,8 @@ inline constexpr int kMedianDefaultPowerTenths = 6;
 // Runs on the widest vectors the processor has.
 void adaptiveMedian(CoreWorkspace& ws, int radius, int powerTenths);
 
-// The vector widths the filter has inner loops for; all give the same image.
-enum class MedianInstructionSet { Sse2, Avx2, Avx512 };
-bool medianInstructionSetAvailable(MedianInstructionSet set);
-// As above on the given width (the baseline when the processor lacks it).
-void adaptiveMedian(CoreWorkspace& ws, int radius, int powerTenths, MedianInstructionSet set);
+// As above on the given instruction set (the baseline when the processor
+// lacks it); every set gives the same image.
+void adaptiveMedian(CoreWorkspace& ws, int radius, int powerTenths, InstructionSet set);
 
 }  // namespace vesperin

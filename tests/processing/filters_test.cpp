@@ -133,8 +133,7 @@ TEST_F(FiltersTest, MedianIsTheValueOfThePartialSortForEveryRadius) {
 TEST_F(FiltersTest, MedianMatchesThePlainRuleOnEveryInstructionSet) {
     std::mt19937 gen(77);
     const std::uint16_t edges[] = {0, 1, 64999, 65000, 65001, 65534, 65535};
-    for (auto set : {MedianInstructionSet::Sse2, MedianInstructionSet::Avx2, MedianInstructionSet::Avx512}) {
-        if (!medianInstructionSetAvailable(set)) continue;
+    for (InstructionSet set : availableInstructionSets()) {
         for (int r = 1; r <= 3; ++r)
             for (int tenths : {1, 3, 7, 10}) {
                 randomImage(static_cast<unsigned>(100 * r + tenths), 3000, 3040);

@@ -1,9 +1,28 @@
-// The median filter's inner loops for one vector width, kVectorBytes, set by
-// the file that includes this one (once per instruction set, each inside its
-// own namespace and target options).
+// The median filter's inner loops for one vector width (compiled once per
+// instruction set, see core/simd_kernels.h).
 //
 // Values are held as signed 16-bit numbers with the top bit flipped: the order
 // is kept, and signed 16-bit min/max exist on every x86-64 processor.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#include "core/image_model.h"
+#include "processing/median_kernel.h"
+#include "processing/median_network.h"
+#include "processing/median_threshold.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
+namespace vesperin::simd::VESPERIN_SIMD_NS {
+
+namespace {
+
+constexpr int kVectorBytes = VESPERIN_SIMD_BYTES;
 
 using V = std::int16_t __attribute__((vector_size(kVectorBytes)));
 using U = std::uint16_t __attribute__((vector_size(kVectorBytes)));
@@ -40,7 +59,8 @@ template <const auto& Program, std::size_t First, typename Load, std::size_t... 
 // clang's expression nesting limit (256); the code comes out the same.
 template <const auto& Program, std::size_t First = 0, typename Load>
 [[gnu::always_inline]] inline void run(V* slot, Load& load) {
-    constexpr std::size_t count = std::min<std::size_t>(Program.ops.size() - First, 200);
+    constexpr std::size_t left = Program.ops.size() - First;
+    constexpr std::size_t count = left < 200 ? left : 200;
     runSteps<Program, First>(slot, load, std::make_index_sequence<count>{});
     if constexpr (First + count < Program.ops.size()) run<Program, First + count>(slot, load);
 }
@@ -141,3 +161,18 @@ void filterImage(const MedianFrames& frames, int firstRow, int powerTenths, std:
         std::memcpy(at(frames.scratch, y), at(frames.image, y), static_cast<std::size_t>(G) * rowBytes);
     }
 }
+
+// Output rows worked on together (they share most of their windows), per radius.
+constexpr int kGroupRows[3] = {2, 4, 4};
+
+}  // namespace
+
+void medianFilterImage(const MedianFrames& frames, int radius, int firstRow, int powerTenths, std::uint16_t* work) {
+    switch (radius) {
+        case 1: return filterImage<3, kGroupRows[0]>(frames, firstRow, powerTenths, work);
+        case 2: return filterImage<5, kGroupRows[1]>(frames, firstRow, powerTenths, work);
+        default: return filterImage<7, kGroupRows[2]>(frames, firstRow, powerTenths, work);
+    }
+}
+
+}  // namespace vesperin::simd::VESPERIN_SIMD_NS
