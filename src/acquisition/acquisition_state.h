@@ -15,7 +15,7 @@ namespace vesperin {
 
 struct AcquisitionState {
     AcquisitionState()
-        : darkFileFrame(kFullPixels, 0), frameBeforeReadout(kFrameElements, 0), firstHalfField(kFrameElements, 0) {}
+        : darkFileFrame(kFullPixels), frameBeforeReadout(kFrameElements), firstHalfField(kFrameElements) {}
 
     // The flat field file name that the camera command fills in when empty;
     // nothing reads it yet.

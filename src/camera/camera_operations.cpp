@@ -43,7 +43,7 @@ CameraResult receiveImage(CameraSystem& cs, CoreWorkspace& ws, std::size_t count
     return r;
 }
 
-std::uint16_t sampleAt(const std::vector<std::uint8_t>& in, std::size_t i) {
+std::uint16_t sampleAt(const ZeroedVector<std::uint8_t>& in, std::size_t i) {
     return static_cast<std::uint16_t>(in[2 * i] | (in[2 * i + 1] << 8));
 }
 

@@ -6,7 +6,7 @@
 namespace vesperin {
 
 CameraSystem::CameraSystem()
-    : darkFrame(kFullPixels, 0), guiderDark(kGuiderPixels, 0), guiderScratch(kGuiderPixels, 0) {}
+    : darkFrame(kFullPixels), guiderDark(kGuiderPixels), guiderScratch(kGuiderPixels) {}
 
 void setUsbBackend(CameraSystem& cs, std::unique_ptr<UsbBackend> backend) {
     if (cs.backend) closeLink(cs.link, *cs.backend);

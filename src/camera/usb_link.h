@@ -13,6 +13,7 @@
 #include "camera/usb_backend.h"
 #include "camera/usb_trace.h"
 #include "core/platform.h"
+#include "core/zero_page_allocator.h"
 
 namespace vesperin {
 
@@ -34,7 +35,7 @@ struct UsbDeviceEntry {
 };
 
 struct UsbLink {
-    UsbLink() : inputBuffer(kInputBufferBytes, 0) {}
+    UsbLink() : inputBuffer(kInputBufferBytes) {}
 
     std::optional<UsbHandle> deviceHandle;
     bool cameraFound = false;
@@ -42,7 +43,7 @@ struct UsbLink {
     std::string vendorIdText;   // four characters after "vid"
     CommandBlockBytes commandBlock{};
     int transferCount = 0;
-    std::vector<std::uint8_t> inputBuffer;
+    ZeroedVector<std::uint8_t> inputBuffer;
     std::uint32_t bytesWritten = 0;
     std::uint32_t bytesRead = 0;
     bool legacyPlatform = false;

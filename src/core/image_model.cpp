@@ -13,9 +13,9 @@ ImageArrays::ImageArrays()
       fileScratchArea(kFileScratchBytes),
       medianWorkBuffer(kMedianWorkElements) {
     for (auto* set : {&colourPlanes, &colourUndoPlanes, &colourFilterUndoPlanes, &colourWorkPlanes})
-        for (auto& plane : *set) plane.assign(kPlaneElements, 0);
-    for (auto& plane : eightBitColourPlanes) plane.assign(kPlaneElements, 0);
-    for (auto& frame : guideFrameBuffers) frame.assign(kGuideFrameElements, 0);
+        for (auto& plane : *set) plane.resize(kPlaneElements);
+    for (auto& plane : eightBitColourPlanes) plane.resize(kPlaneElements);
+    for (auto& frame : guideFrameBuffers) frame.resize(kGuideFrameElements);
 }
 
 const char* readoutModeName(ReadoutMode mode) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/zero_page_allocator.h"
+
 namespace vesperin {
 
 inline constexpr int kFullWidth = 752;
@@ -37,8 +39,10 @@ enum class ReadoutMode { Binned2x2, Binned2x1, HighResProgressive, HighResInterl
 
 const char* readoutModeName(ReadoutMode mode);  // "Binned 2x2", ...
 
-using Plane16 = std::vector<std::uint16_t>;
-using Plane8 = std::vector<std::uint8_t>;
+// Planes start at zero without a store (see ZeroPageAllocator): the pages a
+// command never touches cost nothing.
+using Plane16 = ZeroedVector<std::uint16_t>;
+using Plane8 = ZeroedVector<std::uint8_t>;
 
 // Colour planes are stored in the order red, blue, green.
 enum ColourPlane { kRed = 0, kBlue = 1, kGreen = 2 };
@@ -57,7 +61,7 @@ struct ImageArrays {
     std::array<Plane8, 3> eightBitColourPlanes;
     std::array<Plane16, 3> guideFrameBuffers;
     Plane16 stretchLookupTable;
-    std::vector<std::uint32_t> hotPixelList;
+    ZeroedVector<std::uint32_t> hotPixelList;
     std::size_t hotPixelCount = 0;
     Plane8 fileScratchArea;
     Plane16 medianWorkBuffer;

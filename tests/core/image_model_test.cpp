@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "core/paths.h"
 #include "workspace/workspace.h"
 #include "support/test_platform.h"
@@ -26,6 +29,32 @@ TEST(ImageModel, ArraysHaveTheirFixedSizes) {
     EXPECT_EQ(a.stretchLookupTable.size(), 65536u);
     EXPECT_EQ(a.hotPixelList.size(), 100000u);
     EXPECT_EQ(a.fileScratchArea.size(), 1744640u);
+}
+
+// The arrays are not written when they are made: their zeros come from
+// calloc. Memory handed back by an earlier workspace must still read as zeros.
+TEST(ImageModel, ArraysStartAtZeroAfterAnEarlierWorkspaceFilledItsOwn) {
+    auto eachArray = [](ImageArrays& a, auto&& visit) {
+        visit(a.rawFrameBuffer), visit(a.filterScratchBuffer), visit(a.undoBuffer), visit(a.displayBuffer);
+        visit(a.colourDisplayBuffer), visit(a.stretchLookupTable), visit(a.hotPixelList);
+        visit(a.fileScratchArea), visit(a.medianWorkBuffer);
+        for (auto* set : {&a.colourPlanes, &a.colourUndoPlanes, &a.colourFilterUndoPlanes, &a.colourWorkPlanes,
+                          &a.guideFrameBuffers})
+            for (auto& plane : *set) visit(plane);
+        for (auto& plane : a.eightBitColourPlanes) visit(plane);
+    };
+    for (int round = 0; round < 3; ++round) {
+        auto ws = std::make_unique<testing::TestEnv>();
+        eachArray(ws->ws().images, [round](auto& array) {
+            const bool allZero = std::all_of(array.begin(), array.end(), [](auto v) { return v == 0; });
+            EXPECT_TRUE(allZero) << "round " << round << ", an array of " << array.size();
+            std::fill(array.begin(), array.end(), 0x5a);
+        });
+        // Small arrays of the same type come from the heap the big ones went back to.
+        Plane16 small(1000);
+        EXPECT_TRUE(std::all_of(small.begin(), small.end(), [](auto v) { return v == 0; }));
+        std::fill(small.begin(), small.end(), 7);
+    }
 }
 
 TEST(ImageModel, GeometrySwitchesBetweenTheTwoColumns) {
