@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,12 +36,23 @@ bool isTemporaryName(std::string_view name) {
     return true;
 }
 
+// Every save names its temporary: the kernel's random bytes cost one call,
+// where a std::random_device is made afresh each time (it probes the processor,
+// which is slow under a hypervisor).
 std::string randomTemporaryName() {
     static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-    std::random_device random;
-    std::uniform_int_distribution<std::size_t> pick(0, sizeof kAlphabet - 2);
+    constexpr std::size_t kLetters = sizeof kAlphabet - 1;
+    constexpr unsigned kUnbiasedBelow = 256 / kLetters * kLetters;  // bytes at or above it are skipped
     std::string name(kTemporaryPrefix);
-    for (std::size_t i = 0; i < kRandomChars; ++i) name += kAlphabet[pick(random)];
+    while (name.size() < kTemporaryNameLength) {
+        unsigned char bytes[16];
+        if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) {
+            std::random_device random;
+            for (unsigned char& b : bytes) b = static_cast<unsigned char>(random());
+        }
+        for (unsigned char b : bytes)
+            if (b < kUnbiasedBelow && name.size() < kTemporaryNameLength) name += kAlphabet[b % kLetters];
+    }
     return name;
 }
 

@@ -28,6 +28,21 @@ bool columnsAre(const char* c, std::size_t from, std::string_view text) {
     return std::memcmp(c + from, text.data(), text.size()) == 0;
 }
 
+// A plane goes out in pieces of 58 rows (87,232 bytes), each converted into the
+// scratch area and written at once: the piece is still in the cache when the
+// kernel copies it, where a whole converted plane would have left it.
+constexpr std::size_t kPiecePixels = 58 * kFullWidth;
+static_assert(kFullPixels % kPiecePixels == 0);
+
+bool writeBigEndianPlane(SafeFileWriter& out, const std::uint16_t* values, std::uint16_t offset,
+                         std::uint8_t* scratch) {
+    for (std::size_t done = 0; done < kFullPixels; done += kPiecePixels) {
+        encodeBigEndianPlane(values + done, offset, scratch, kPiecePixels);
+        if (!out.write(scratch, 2 * kPiecePixels)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 FitsHeader fitsHeader(const CoreWorkspace& ws, const FitsFields& f, bool colour) {
@@ -75,13 +90,11 @@ FitsWriteResult writeFits(CoreWorkspace& ws, const FitsFields& fields, const std
 
     const std::uint16_t offset = ws.settings.fitsUnsignedInteger ? 0 : 32768;
     std::uint8_t* scratch = ws.images.fileScratchArea.data();
-    encodeBigEndianPlane(ws.images.rawFrameBuffer.data(), offset, scratch, kFullPixels);
-    if (!out.write(scratch, kPlaneBytes)) return FitsWriteResult::Failed;
+    if (!writeBigEndianPlane(out, ws.images.rawFrameBuffer.data(), offset, scratch)) return FitsWriteResult::Failed;
     if (colour) {
-        for (ColourPlane p : kFilePlaneOrder) {
-            encodeBigEndianPlane(ws.images.colourPlanes[p].data(), offset, scratch, kFullPixels);
-            if (!out.write(scratch, kPlaneBytes)) return FitsWriteResult::Failed;
-        }
+        for (ColourPlane p : kFilePlaneOrder)
+            if (!writeBigEndianPlane(out, ws.images.colourPlanes[p].data(), offset, scratch))
+                return FitsWriteResult::Failed;
     } else if (ws.image.binnedFrame) {
         char spaces[kBinnedFitsPadBytes];
         std::memset(spaces, ' ', sizeof spaces);

@@ -1,6 +1,7 @@
 #include "files/tiff_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "core/colour_display.h"
@@ -169,8 +170,14 @@ TiffResult writeTiff(CoreWorkspace& ws, const std::filesystem::path& path, bool 
             break;
         }
         case TiffVariant::Mono16:
-            for (std::size_t i = 0; i < kWidth * kHeight; ++i) putLe16(scratch + 2 * i, raw[i]);
-            ok = out.write(scratch, kWidth * kHeight * 2);
+            // The file holds the raw frame's values little-endian, row by row:
+            // on such a host, the raw frame's own bytes.
+            if constexpr (std::endian::native == std::endian::little) {
+                ok = out.write(raw, kWidth * kHeight * 2);
+            } else {
+                for (std::size_t i = 0; i < kWidth * kHeight; ++i) putLe16(scratch + 2 * i, raw[i]);
+                ok = out.write(scratch, kWidth * kHeight * 2);
+            }
             break;
         case TiffVariant::Colour16: {
             scaleColourForTiff(ws);
