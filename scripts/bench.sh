@@ -48,6 +48,7 @@ if [ ! -d "$bench_dir" ]; then
     exit 2
 fi
 
+explicit_programs=${#programs[@]}
 if [ ${#programs[@]} -eq 0 ]; then
     for p in "$bench_dir"/*_bench; do
         [ -f "$p" ] && [ -x "$p" ] && programs+=("$(basename "$p")")
@@ -86,6 +87,9 @@ for name in "${programs[@]}"; do
     [ -s "$out" ] && results+=("$out")
 done
 
+# A run of everything names the goals that no program measured.
+complete=()
+[ -z "$filter" ] && [ "$explicit_programs" -eq 0 ] && complete=(--complete)
 "$python" "$here/scripts/bench_table.py" --goals "$goals" --json "$json_out" --repetitions "$repetitions" \
-    "${failed[@]}" "${results[@]}" || status=1
+    "${complete[@]}" "${failed[@]}" "${results[@]}" || status=1
 exit $status

@@ -140,6 +140,7 @@ def main():
     parser.add_argument("--goals", required=True)
     parser.add_argument("--json", required=True)
     parser.add_argument("--repetitions", type=int, default=1)
+    parser.add_argument("--complete", action="store_true", help="every program ran unfiltered: name goals not measured")
     parser.add_argument("--failed", action="append", default=[], help="a program that failed (kept in the JSON)")
     parser.add_argument("results", nargs="*")
     args = parser.parse_args()
@@ -152,6 +153,9 @@ def main():
         print_table(rows)
     else:
         print("no paired benchmarks (ours/<operation>, anchor/<operation>) were run")
+    missing = [op for op in goals if op not in {r["operation"] for r in rows}] if args.complete else []
+    if missing:
+        print("not measured: " + ", ".join(missing))
     for e in errors:
         print(f"error: {e}", file=sys.stderr)
 
@@ -164,6 +168,7 @@ def main():
         "repetitions": args.repetitions,
         "statistic": "median",
         "operations": rows,
+        "not_measured": missing,
         "errors": errors,
     }
     with open(args.json, "w", encoding="utf-8") as f:
