@@ -114,6 +114,67 @@ TEST_F(FiltersTest, ConvolutionMatchesTheDirectSumsForEveryKernel) {
     }
 }
 
+// Frames built to hit the rule's edges: bands of 0, 1, 65,534 and 65,535,
+// of any value, of a gentle level (high-pass results inside the range) and of
+// values around the 65,280 cap.
+void paintEdgeFrame(Plane16& frame, unsigned seed) {
+    std::mt19937 gen(seed);
+    const std::uint16_t edges[] = {0, 1, 65534, 65535};
+    for (int y = 0; y < 580; ++y)
+        for (int x = 0; x < 752; ++x) {
+            std::uint16_t& p = frame[static_cast<std::size_t>(x + 752 * y)];
+            switch ((x / 37 + y / 23) % 4) {
+                case 0: p = edges[gen() % 4]; break;
+                case 1: p = static_cast<std::uint16_t>(gen()); break;
+                case 2: p = static_cast<std::uint16_t>(20000 + gen() % 200); break;
+                default: p = static_cast<std::uint16_t>(65200 + gen() % 336); break;
+            }
+        }
+}
+
+// Every kernel on every instruction set the processor has, with and without
+// the label band, on the frame and on a colour plane.
+TEST_F(FiltersTest, ConvolutionMatchesThePlainRuleOnEveryInstructionSet) {
+    const int radius[6] = {1, 2, 1, 2, 2, 2}, divisor[6] = {16, 80, 1, 1, 1, 1};
+    for (InstructionSet set : availableInstructionSets())
+        for (int k = 0; k < 6; ++k)
+            for (bool label : {false, true}) {
+                paintEdgeFrame(raw, static_cast<unsigned>(10 * k + label));
+                if (label) markLabel();
+                const Plane16 before = snapshot();
+                runConvolution(ws, radius[k], k, divisor[k], set);
+                const Plane16 expected = referenceConvolution(before, radius[k], k, divisor[k], radius[k] + (label ? 10 : 0));
+                ASSERT_EQ(snapshot(), expected) << "set " << static_cast<int>(set) << " kernel " << k << " label " << label;
+                EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ws.images.filterScratchBuffer.begin()));
+
+                Plane16 plane(kPlaneElements), scratch(kPlaneElements, 7);
+                paintEdgeFrame(plane, static_cast<unsigned>(100 + 10 * k + label));
+                const Plane16 planeBefore = plane;
+                convolvePlane(plane, scratch, radius[k], k, divisor[k], set);
+                const Plane16 planeExpected = referenceConvolution(planeBefore, radius[k], k, divisor[k], radius[k], 65535);
+                ASSERT_TRUE(std::equal(planeExpected.begin(), planeExpected.end(), plane.begin()))
+                    << "set " << static_cast<int>(set) << " kernel " << k << " plane";
+            }
+}
+
+// The Gaussian's division by 80 is (sum / 16) / 5 taken as
+// trunc((2x + 1) x 0.1f) in single precision: exact for every sum it can meet.
+TEST(ConvolutionDivision, TheFloatTenthGivesEveryQuotientByFive) {
+    for (std::int32_t x = 0; x <= 80 * 65535 / 16; ++x) {
+        const float f = static_cast<float>(2 * x + 1) * 0.1f;
+        ASSERT_EQ(static_cast<std::int32_t>(f), x / 5) << x;
+    }
+}
+
+TEST_F(FiltersTest, ConvolutionWithAnotherDivisorFollowsThePlainRule) {
+    randomImage(31, 0, 9000);
+    const Plane16 before = snapshot();
+    runConvolution(ws, 2, 0, 16);  // the 3 x 3 low pass weights over a 5 x 5 window
+    EXPECT_EQ(snapshot(), referenceConvolution(before, 2, 0, 16, 2));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
+}
+
 TEST_F(FiltersTest, MedianIsTheValueOfThePartialSortForEveryRadius) {
     for (int r = 1; r <= 3; ++r)
         for (int tenths : {1, 6}) {

@@ -1,0 +1,193 @@
+// The convolution engine's inner loops for one vector width (compiled once
+// per instruction set, see core/simd_kernels.h).
+//
+// Sums are 32-bit lanes held in registers across all taps of a pixel; the
+// weights are constants of each kernel, so a tap costs an add, a subtract or
+// a shift and add.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <utility>
+
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include "core/image_model.h"
+#include "processing/convolution_kernel.h"
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC optimize("O3")
+#endif
+
+namespace vesperin::simd::VESPERIN_SIMD_NS {
+
+namespace {
+
+constexpr int kVectorBytes = VESPERIN_SIMD_BYTES;
+
+using I32 = std::int32_t __attribute__((vector_size(kVectorBytes)));
+using F32 = float __attribute__((vector_size(kVectorBytes)));
+using H16 = std::uint16_t __attribute__((vector_size(kVectorBytes / 2)));
+constexpr int kLanes = kVectorBytes / 4;
+constexpr int W = kFullWidth;
+constexpr int H = kFullHeight;
+
+// kLanes pixels widened to 32-bit lanes. The widening and narrowing are
+// written per set: the compilers' own conversions of these vectors come out as
+// a chain of half-width steps.
+[[gnu::always_inline]] inline I32 widen(const std::uint16_t* p) {
+#if defined(__AVX512BW__)
+    // The masked forms: gcc 12 takes the plain ones' undefined filler for uninitialised.
+    return reinterpret_cast<I32>(
+        _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))));
+#elif defined(__AVX2__)
+    return reinterpret_cast<I32>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
+#elif defined(__SSE2__)
+    return reinterpret_cast<I32>(
+        _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()));
+#else
+    H16 h;
+    std::memcpy(&h, p, sizeof h);
+    return __builtin_convertvector(h, I32);
+#endif
+}
+
+// 2 x kLanes values of 0 .. 65,535 stored as 16-bit pixels.
+[[gnu::always_inline]] inline void narrowStore(std::uint16_t* p, I32 a, I32 b) {
+#if defined(__AVX512BW__)
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_cvtepi32_epi16(0xFFFF, reinterpret_cast<__m512i>(a)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + kLanes),
+                        _mm512_maskz_cvtepi32_epi16(0xFFFF, reinterpret_cast<__m512i>(b)));
+#elif defined(__AVX2__)
+    const __m256i packed = _mm256_packus_epi32(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_permute4x64_epi64(packed, 0xD8));
+#elif defined(__SSE2__)
+    // No unsigned pack before SSE4.1: shift into the signed range, pack, shift back.
+    const I32 bias = I32{} + 32768;
+    const __m128i packed = _mm_packs_epi32(reinterpret_cast<__m128i>(a - bias), reinterpret_cast<__m128i>(b - bias));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_xor_si128(packed, _mm_set1_epi16(-32768)));
+#else
+    const H16 ha = __builtin_convertvector(a, H16), hb = __builtin_convertvector(b, H16);
+    std::memcpy(p, &ha, sizeof ha);
+    std::memcpy(p + kLanes, &hb, sizeof hb);
+#endif
+}
+[[gnu::always_inline]] inline I32 loadSums(const std::int32_t* p) {
+    I32 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+[[gnu::always_inline]] inline void storeSums(std::int32_t* p, I32 v) { std::memcpy(p, &v, sizeof v); }
+[[gnu::always_inline]] inline I32 splat(std::int32_t v) { return I32{} + v; }
+
+// Sums of the weighted taps, tap t = row t / n, column t % n of the window.
+template <int K, std::size_t T>
+[[gnu::always_inline]] inline I32 addTap(I32 acc, const std::uint16_t* const* rows, int x) {
+    constexpr int n = 2 * kConvolutionRadius[K] + 1;
+    constexpr std::int32_t w = kConvolutionKernels[K].weights[T];
+    const std::uint16_t* at = rows[T / n] + x + static_cast<int>(T % n);
+    if constexpr (w == 0)
+        return acc;
+    else if constexpr (w == 1)
+        return acc + widen(at);
+    else if constexpr (w == -1)
+        return acc - widen(at);
+    else
+        return acc + w * widen(at);
+}
+
+template <int K, std::size_t... T>
+[[gnu::always_inline]] inline I32 windowSum(const std::uint16_t* const* rows, int x, std::index_sequence<T...>) {
+    I32 acc{};
+    ((acc = addTap<K, T>(acc, rows, x)), ...);
+    return acc;
+}
+
+template <int K>
+[[gnu::always_inline]] inline I32 windowSum(const std::uint16_t* const* rows, int x) {
+    constexpr int n = 2 * kConvolutionRadius[K] + 1;
+    return windowSum<K>(rows, x, std::make_index_sequence<n * n>{});
+}
+
+// sum / d truncated towards zero, for the divisors of the table.
+template <int K>
+[[gnu::always_inline]] inline I32 divide(I32 sum) {
+    constexpr int d = kConvolutionDivisor[K];
+    if constexpr (d == 1) {
+        return sum;
+    } else if constexpr (d == 16) {
+        return sum >> 4;  // the weights are positive: sum >= 0
+    } else {
+        static_assert(d == 80);
+        // sum >= 0 and below 2^23: sum / 80 = (sum / 16) / 5 = trunc((2x + 1) x 0.1f)
+        // with x = sum / 16 < 2^19; the quotient's fraction, an odd tenth, stays
+        // 0.1 away from a whole number, far beyond the float product's error
+        // (see the exhaustive check in the tests).
+        const I32 x = sum >> 4;
+        const F32 f = __builtin_convertvector(x + x + 1, F32) * 0.1f;
+        return __builtin_convertvector(f, I32);
+    }
+}
+
+[[gnu::always_inline]] inline I32 capped(I32 v, I32 high) {
+    v = v > high ? splat(65535) : v;
+    return v < 0 ? splat(0) : v;
+}
+
+// One output row: rows[j] is source row y - r + j, out is image row y from column r.
+template <int K>
+void filterRow(const std::uint16_t* const* rows, std::uint16_t* out, I32 high) {
+    constexpr int cols = W - 2 * kConvolutionRadius[K];
+    for (int x0 = 0;; x0 += 2 * kLanes) {
+        // The last step moves back to end at the last column; columns done twice come out the same.
+        const int x = x0 + 2 * kLanes > cols ? cols - 2 * kLanes : x0;
+        const I32 a = windowSum<K>(rows, x);
+        const I32 b = windowSum<K>(rows, x + kLanes);
+        narrowStore(out + x, capped(divide<K>(a), high), capped(divide<K>(b), high));
+        if (x0 + 2 * kLanes >= cols) break;
+    }
+}
+
+// The whole frame in one pass: each source row is copied into the source
+// frame as it is first needed, output rows are written into the image in
+// place and then copied to the copy frame while still in cache.
+template <int K>
+void filterImage(const ConvolutionFrames& frames, int firstRow, int high) {
+    constexpr int r = kConvolutionRadius[K];
+    constexpr int n = 2 * r + 1;
+    constexpr std::size_t rowBytes = W * sizeof(std::uint16_t);
+    auto at = [](std::uint16_t* frame, int y) { return frame + static_cast<std::ptrdiff_t>(y) * W; };
+    auto copyRows = [&](std::uint16_t* to, std::uint16_t* from, int begin, int end) {
+        if (end > begin) std::memcpy(at(to, begin), at(from, begin), static_cast<std::size_t>(end - begin) * rowBytes);
+    };
+    const I32 highs = splat(high);
+    int copied = 0;  // source rows below this one are in the source frame
+    if (frames.copy) copyRows(frames.copy, frames.image, 0, firstRow);
+    for (int y = firstRow; y < H - r; ++y) {
+        copyRows(frames.source, frames.image, copied, y + r + 1);
+        copied = y + r + 1;
+        const std::uint16_t* rows[n];
+        for (int j = 0; j < n; ++j) rows[j] = at(frames.source, y - r + j);
+        filterRow<K>(rows, at(frames.image, y) + r, highs);
+        if (frames.copy) std::memcpy(at(frames.copy, y), at(frames.image, y), rowBytes);
+    }
+    copyRows(frames.source, frames.image, copied, H);
+    if (frames.copy) copyRows(frames.copy, frames.image, H - r, H);
+}
+
+}  // namespace
+
+void convolveImage(const ConvolutionFrames& frames, int kernel, int firstRow, int high) {
+    switch (kernel) {
+        case 0: return filterImage<0>(frames, firstRow, high);
+        case 1: return filterImage<1>(frames, firstRow, high);
+        case 2: return filterImage<2>(frames, firstRow, high);
+        case 3: return filterImage<3>(frames, firstRow, high);
+        case 4: return filterImage<4>(frames, firstRow, high);
+        default: return filterImage<5>(frames, firstRow, high);
+    }
+}
+
+}  // namespace vesperin::simd::VESPERIN_SIMD_NS
