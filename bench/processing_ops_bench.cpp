@@ -104,8 +104,12 @@ void BM_StretchPass(benchmark::State& s) {
     fillSineStretch(bench().ws.images.stretchLookupTable);
     onField(s, [](Workspace& ws) { contrastStretchPass(ws, none); });
 }
-void BM_NormalStretch(benchmark::State& s) { onField(s, [](Workspace& ws) { normalStretch(ws, 10, 200, none); }); }
-void BM_LogStretch(benchmark::State& s) { onField(s, [](Workspace& ws) { logStretch(ws, none); }); }
+void BM_NormalStretch(benchmark::State& s) {
+    onField(s, [](Workspace& ws) { normalStretch(ws, 10, 200, none); });
+}
+void BM_LogStretch(benchmark::State& s) {
+    onField(s, [](Workspace& ws) { logStretch(ws, none); });
+}
 void BM_RemoveBackground(benchmark::State& s) {
     bench().ws.display.displayBlackLevel = 12;
     onField(s, [](Workspace& ws) { removeBackground(ws, none); });
@@ -116,9 +120,13 @@ void oursLowPass(benchmark::State& s) { onOwnOutput(s, false, lowPassSmoother); 
 void oursHighPassLow(benchmark::State& s) { onOwnOutput(s, false, highPassLowPower); }
 void oursGaussian(benchmark::State& s) { onOwnOutput(s, false, gaussianSmoother); }
 void oursHighPassHigh(benchmark::State& s) { onOwnOutput(s, false, highPassHighPower); }
-void oursUnsharpGrey(benchmark::State& s) { onOwnOutput(s, false, [](Workspace& ws) { unsharpMask(ws, 3, 2); }); }
+void oursUnsharpGrey(benchmark::State& s) {
+    onOwnOutput(s, false, [](Workspace& ws) { unsharpMask(ws, 3, 2); });
+}
 // A colour image also has its colour planes copied for the colour filter undo.
-void oursUnsharpColour(benchmark::State& s) { onOwnOutput(s, true, [](Workspace& ws) { unsharpMask(ws, 3, 2); }); }
+void oursUnsharpColour(benchmark::State& s) {
+    onOwnOutput(s, true, [](Workspace& ws) { unsharpMask(ws, 3, 2); });
+}
 template <int R>
 void oursMedian(benchmark::State& s) {
     onOwnOutput(s, false, [](Workspace& ws) { adaptiveMedian(ws, R, 6); });
@@ -130,7 +138,9 @@ void BM_Unsharp(benchmark::State& s) {
     const int r = static_cast<int>(s.range(0));
     onOwnOutput(s, false, [r](Workspace& ws) { unsharpMask(ws, r, 2); });
 }
-void BM_Median3(benchmark::State& s) { onOwnOutput(s, false, [](Workspace& ws) { adaptiveMedian(ws, 3, 6); }); }
+void BM_Median3(benchmark::State& s) {
+    onOwnOutput(s, false, [](Workspace& ws) { adaptiveMedian(ws, 3, 6); });
+}
 void BM_VerticalSmoothing(benchmark::State& s) {
     VerticalSmoothingState v;
     onField(s, [&v](Workspace& ws) { verticalSmoothing(ws, v); });

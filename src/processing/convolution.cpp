@@ -37,7 +37,8 @@ void convolvePlain(const std::uint16_t* src, std::uint16_t* dst, int firstRow, i
                 sum += w * src[static_cast<std::ptrdiff_t>(y - r + i / n) * W + x - r + i % n];
             }
             const std::int32_t v = sum / divisor;
-            dst[static_cast<std::ptrdiff_t>(y) * W + x] = static_cast<std::uint16_t>(v > high ? 65535 : (v < 0 ? 0 : v));
+            dst[static_cast<std::ptrdiff_t>(y) * W + x] =
+                static_cast<std::uint16_t>(v > high ? 65535 : (v < 0 ? 0 : v));
         }
 }
 
@@ -87,7 +88,8 @@ ColourFilterResult lowPassColour(CoreWorkspace& ws) {
     if (!ws.image.colourImage) return ColourFilterResult::NotColour;
     takeColourFilterUndoCopy(ws);
     // The colour work planes are the scratch, so that the colour undo copy stays intact.
-    for (std::size_t p = 0; p < 3; ++p) convolvePlane(ws.images.colourPlanes[p], ws.images.colourWorkPlanes[p], 1, 0, 16);
+    for (std::size_t p = 0; p < 3; ++p)
+        convolvePlane(ws.images.colourPlanes[p], ws.images.colourWorkPlanes[p], 1, 0, 16);
     return ColourFilterResult::Done;
 }
 

@@ -57,7 +57,8 @@ constexpr int H = kFullHeight;
 // 2 x kLanes values of 0 .. 65,535 stored as 16-bit pixels.
 [[gnu::always_inline]] inline void narrowStore(std::uint16_t* p, I32 a, I32 b) {
 #if defined(__AVX512BW__)
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_cvtepi32_epi16(0xFFFF, reinterpret_cast<__m512i>(a)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
+                        _mm512_maskz_cvtepi32_epi16(0xFFFF, reinterpret_cast<__m512i>(a)));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + kLanes),
                         _mm512_maskz_cvtepi32_epi16(0xFFFF, reinterpret_cast<__m512i>(b)));
 #elif defined(__AVX2__)
@@ -136,23 +137,80 @@ template <int K>
     return v < 0 ? splat(0) : v;
 }
 
-// One output row: rows[j] is source row y - r + j, out is image row y from column r.
+// The low pass, the Gaussian and the high pass high power split into a pass
+// down the columns and one along the row (whole-number sums regrouped, so
+// the results are the same):
+//   low pass:  column sums a = r0 + 2 r1 + r2; row: a[-1] + 2 a[0] + a[1]
+//   Gaussian:  rows 0 1 2 1 0 times columns 1 4 8 4 1, plus rows 1 0 0 0 1
+//              times columns 0 1 2 1 0 (a = r1 + 2 r2 + r3, b = r0 + r4)
+//   high pass: 26 x centre - the 5 x 5 box (a = r0 + .. + r4)
 template <int K>
-void filterRow(const std::uint16_t* const* rows, std::uint16_t* out, I32 high) {
+constexpr bool kSplit = K == 0 || K == 1 || K == 3;
+
+struct ColumnSums {
+    alignas(64) std::int32_t a[W];
+    alignas(64) std::int32_t b[W];
+};
+
+template <int K>
+[[gnu::always_inline]] inline void columnSums(const std::uint16_t* const* rows, ColumnSums& sums) {
+    static_assert(W % kLanes == 0);
+    for (int x = 0; x < W; x += kLanes) {
+        if constexpr (K == 0) {
+            storeSums(sums.a + x, widen(rows[0] + x) + 2 * widen(rows[1] + x) + widen(rows[2] + x));
+        } else if constexpr (K == 1) {
+            storeSums(sums.a + x, widen(rows[1] + x) + 2 * widen(rows[2] + x) + widen(rows[3] + x));
+            storeSums(sums.b + x, widen(rows[0] + x) + widen(rows[4] + x));
+        } else {
+            storeSums(sums.a + x, (widen(rows[0] + x) + widen(rows[1] + x)) + widen(rows[2] + x) +
+                                      (widen(rows[3] + x) + widen(rows[4] + x)));
+        }
+    }
+}
+
+// The window sum of output column x (the window's left column is x).
+template <int K>
+[[gnu::always_inline]] inline I32 rowSum(const ColumnSums& sums, const std::uint16_t* const* rows, int x) {
+    auto a = [&](int i) { return loadSums(sums.a + x + i); };
+    if constexpr (K == 0) {
+        return a(0) + 2 * a(1) + a(2);
+    } else if constexpr (K == 1) {
+        auto b = [&](int i) { return loadSums(sums.b + x + i); };
+        return (a(0) + a(4)) + 4 * (a(1) + a(3)) + 8 * a(2) + (b(1) + b(3)) + 2 * b(2);
+    } else {
+        const I32 centre = widen(rows[2] + x + 2);
+        return 26 * centre - ((a(0) + a(1)) + a(2) + (a(3) + a(4)));
+    }
+}
+
+// One output row: rows[j] is source row y - r + j; out (and outCopy when not
+// null) is image row y from column r.
+template <int K>
+void filterRow(const std::uint16_t* const* rows, std::uint16_t* out, std::uint16_t* outCopy, I32 high) {
     constexpr int cols = W - 2 * kConvolutionRadius[K];
+    ColumnSums sums;
+    if constexpr (kSplit<K>) columnSums<K>(rows, sums);
+    auto sum = [&](int x) {
+        if constexpr (kSplit<K>)
+            return rowSum<K>(sums, rows, x);
+        else
+            return windowSum<K>(rows, x);
+    };
     for (int x0 = 0;; x0 += 2 * kLanes) {
         // The last step moves back to end at the last column; columns done twice come out the same.
         const int x = x0 + 2 * kLanes > cols ? cols - 2 * kLanes : x0;
-        const I32 a = windowSum<K>(rows, x);
-        const I32 b = windowSum<K>(rows, x + kLanes);
-        narrowStore(out + x, capped(divide<K>(a), high), capped(divide<K>(b), high));
+        const I32 lo = sum(x);
+        const I32 hi = sum(x + kLanes);
+        const I32 a = capped(divide<K>(lo), high), b = capped(divide<K>(hi), high);
+        narrowStore(out + x, a, b);
+        if (outCopy) narrowStore(outCopy + x, a, b);
         if (x0 + 2 * kLanes >= cols) break;
     }
 }
 
 // The whole frame in one pass: each source row is copied into the source
 // frame as it is first needed, output rows are written into the image in
-// place and then copied to the copy frame while still in cache.
+// place and into the copy frame (its border pixels copied from the image).
 template <int K>
 void filterImage(const ConvolutionFrames& frames, int firstRow, int high) {
     constexpr int r = kConvolutionRadius[K];
@@ -170,8 +228,14 @@ void filterImage(const ConvolutionFrames& frames, int firstRow, int high) {
         copied = y + r + 1;
         const std::uint16_t* rows[n];
         for (int j = 0; j < n; ++j) rows[j] = at(frames.source, y - r + j);
-        filterRow<K>(rows, at(frames.image, y) + r, highs);
-        if (frames.copy) std::memcpy(at(frames.copy, y), at(frames.image, y), rowBytes);
+        std::uint16_t* out = at(frames.image, y);
+        std::uint16_t* outCopy = frames.copy ? at(frames.copy, y) : nullptr;
+        filterRow<K>(rows, out + r, outCopy ? outCopy + r : nullptr, highs);
+        if (outCopy)
+            for (int x = 0; x < r; ++x) {
+                outCopy[x] = out[x];
+                outCopy[W - 1 - x] = out[W - 1 - x];
+            }
     }
     copyRows(frames.source, frames.image, copied, H);
     if (frames.copy) copyRows(frames.copy, frames.image, H - r, H);
@@ -181,12 +245,18 @@ void filterImage(const ConvolutionFrames& frames, int firstRow, int high) {
 
 void convolveImage(const ConvolutionFrames& frames, int kernel, int firstRow, int high) {
     switch (kernel) {
-        case 0: return filterImage<0>(frames, firstRow, high);
-        case 1: return filterImage<1>(frames, firstRow, high);
-        case 2: return filterImage<2>(frames, firstRow, high);
-        case 3: return filterImage<3>(frames, firstRow, high);
-        case 4: return filterImage<4>(frames, firstRow, high);
-        default: return filterImage<5>(frames, firstRow, high);
+        case 0:
+            return filterImage<0>(frames, firstRow, high);
+        case 1:
+            return filterImage<1>(frames, firstRow, high);
+        case 2:
+            return filterImage<2>(frames, firstRow, high);
+        case 3:
+            return filterImage<3>(frames, firstRow, high);
+        case 4:
+            return filterImage<4>(frames, firstRow, high);
+        default:
+            return filterImage<5>(frames, firstRow, high);
     }
 }
 

@@ -27,7 +27,8 @@ Plane16 referenceConvolution(const Plane16& in, int r, int kernel, int d, int fi
         for (int x = r; x < 752 - r; ++x) {
             int sum = 0, w = 0;
             for (int j = y - r; j <= y + r; ++j)
-                for (int i = x - r; i <= x + r; ++i) sum += k.weights[static_cast<std::size_t>(w++)] * in[static_cast<std::size_t>(i + 752 * j)];
+                for (int i = x - r; i <= x + r; ++i)
+                    sum += k.weights[static_cast<std::size_t>(w++)] * in[static_cast<std::size_t>(i + 752 * j)];
             int v = sum / d;
             out[static_cast<std::size_t>(x + 752 * y)] = static_cast<std::uint16_t>(v > high ? 65535 : v < 0 ? 0 : v);
         }
@@ -57,7 +58,8 @@ Plane16 referenceMedian(const Plane16& in, int r, int tenths, int firstRow = 0) 
             }
             const int threshold = static_cast<int>((maximum - minimum) * f);
             const int p = in[static_cast<std::size_t>(x + 752 * y)];
-            if (std::abs(median - p) > threshold) out[static_cast<std::size_t>(x + 752 * y)] = static_cast<std::uint16_t>(median);
+            if (std::abs(median - p) > threshold)
+                out[static_cast<std::size_t>(x + 752 * y)] = static_cast<std::uint16_t>(median);
         }
     return out;
 }
@@ -110,7 +112,8 @@ TEST_F(FiltersTest, ConvolutionMatchesTheDirectSumsForEveryKernel) {
         runConvolution(ws, radius[k], k, divisor[k]);
         EXPECT_EQ(snapshot(), referenceConvolution(before, radius[k], k, divisor[k], radius[k])) << "kernel " << k;
         EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
-        EXPECT_EQ(snapshot(), Plane16(ws.images.filterScratchBuffer.begin(), ws.images.filterScratchBuffer.begin() + 436160));
+        EXPECT_EQ(snapshot(),
+                  Plane16(ws.images.filterScratchBuffer.begin(), ws.images.filterScratchBuffer.begin() + 436160));
     }
 }
 
@@ -124,10 +127,18 @@ void paintEdgeFrame(Plane16& frame, unsigned seed) {
         for (int x = 0; x < 752; ++x) {
             std::uint16_t& p = frame[static_cast<std::size_t>(x + 752 * y)];
             switch ((x / 37 + y / 23) % 4) {
-                case 0: p = edges[gen() % 4]; break;
-                case 1: p = static_cast<std::uint16_t>(gen()); break;
-                case 2: p = static_cast<std::uint16_t>(20000 + gen() % 200); break;
-                default: p = static_cast<std::uint16_t>(65200 + gen() % 336); break;
+                case 0:
+                    p = edges[gen() % 4];
+                    break;
+                case 1:
+                    p = static_cast<std::uint16_t>(gen());
+                    break;
+                case 2:
+                    p = static_cast<std::uint16_t>(20000 + gen() % 200);
+                    break;
+                default:
+                    p = static_cast<std::uint16_t>(65200 + gen() % 336);
+                    break;
             }
         }
 }
@@ -143,8 +154,10 @@ TEST_F(FiltersTest, ConvolutionMatchesThePlainRuleOnEveryInstructionSet) {
                 if (label) markLabel();
                 const Plane16 before = snapshot();
                 runConvolution(ws, radius[k], k, divisor[k], set);
-                const Plane16 expected = referenceConvolution(before, radius[k], k, divisor[k], radius[k] + (label ? 10 : 0));
-                ASSERT_EQ(snapshot(), expected) << "set " << static_cast<int>(set) << " kernel " << k << " label " << label;
+                const Plane16 expected =
+                    referenceConvolution(before, radius[k], k, divisor[k], radius[k] + (label ? 10 : 0));
+                ASSERT_EQ(snapshot(), expected)
+                    << "set " << static_cast<int>(set) << " kernel " << k << " label " << label;
                 EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
                 EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ws.images.filterScratchBuffer.begin()));
 
@@ -152,7 +165,8 @@ TEST_F(FiltersTest, ConvolutionMatchesThePlainRuleOnEveryInstructionSet) {
                 paintEdgeFrame(plane, static_cast<unsigned>(100 + 10 * k + label));
                 const Plane16 planeBefore = plane;
                 convolvePlane(plane, scratch, radius[k], k, divisor[k], set);
-                const Plane16 planeExpected = referenceConvolution(planeBefore, radius[k], k, divisor[k], radius[k], 65535);
+                const Plane16 planeExpected =
+                    referenceConvolution(planeBefore, radius[k], k, divisor[k], radius[k], 65535);
                 ASSERT_TRUE(std::equal(planeExpected.begin(), planeExpected.end(), plane.begin()))
                     << "set " << static_cast<int>(set) << " kernel " << k << " plane";
             }
@@ -212,7 +226,8 @@ TEST_F(FiltersTest, MedianMatchesThePlainRuleOnEveryInstructionSet) {
                 const Plane16 before = snapshot();
                 adaptiveMedian(ws, r, tenths, set);
                 const Plane16 expected = referenceMedian(before, r, tenths, label ? 10 : 0);
-                ASSERT_EQ(snapshot(), expected) << "set " << static_cast<int>(set) << " radius " << r << " power " << tenths;
+                ASSERT_EQ(snapshot(), expected)
+                    << "set " << static_cast<int>(set) << " radius " << r << " power " << tenths;
                 EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
                 EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ws.images.filterScratchBuffer.begin()));
             }
@@ -344,7 +359,8 @@ TEST_F(FiltersTest, LowPassColourFiltersEachPlaneAndCanBeUndone) {
     ws.image.colourImage = true;
     for (std::size_t c = 0; c < 3; ++c) {
         std::mt19937 gen(static_cast<unsigned>(c));
-        for (std::size_t i = 0; i < 436160; ++i) ws.images.colourPlanes[c][i] = static_cast<std::uint16_t>(gen() & 0xFFFF);
+        for (std::size_t i = 0; i < 436160; ++i)
+            ws.images.colourPlanes[c][i] = static_cast<std::uint16_t>(gen() & 0xFFFF);
     }
     const auto before = ws.images.colourPlanes;
     ws.images.colourUndoPlanes[1][1000] = 1234;
@@ -363,7 +379,8 @@ TEST_F(FiltersTest, LowPassColourFiltersEachPlaneAndCanBeUndone) {
 TEST_F(FiltersTest, ColourOverloadSmoothsASaturatedRunAndUndoRestoresEverything) {
     ws.image.colourImage = true;
     fill(30000);
-    for (std::size_t c = 0; c < 3; ++c) std::fill(ws.images.colourPlanes[c].begin(), ws.images.colourPlanes[c].end(), 20000);
+    for (std::size_t c = 0; c < 3; ++c)
+        std::fill(ws.images.colourPlanes[c].begin(), ws.images.colourPlanes[c].end(), 20000);
     // A blooming streak: luminance and all colours saturated on row 200, columns 300..319.
     for (int x = 300; x < 320; ++x) {
         px(x, 200) = 65535;
@@ -377,7 +394,8 @@ TEST_F(FiltersTest, ColourOverloadSmoothsASaturatedRunAndUndoRestoresEverything)
     // The first saturated pixel takes the mean of its unsaturated left neighbours' colours.
     EXPECT_LT(ws.images.colourPlanes[kRed][static_cast<std::size_t>(300 + 752 * 200)], 65535);
     for (std::size_t c = 0; c < 3; ++c)
-        EXPECT_TRUE(std::equal(planes[c].begin(), planes[c].begin() + 436160, ws.images.colourFilterUndoPlanes[c].begin()));
+        EXPECT_TRUE(
+            std::equal(planes[c].begin(), planes[c].begin() + 436160, ws.images.colourFilterUndoPlanes[c].begin()));
     undoLastFilter(ws);
     EXPECT_EQ(snapshot(), lum);
     EXPECT_EQ(ws.images.colourPlanes, planes);
