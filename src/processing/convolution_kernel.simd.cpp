@@ -25,63 +25,10 @@ namespace vesperin::simd::VESPERIN_SIMD_NS {
 
 namespace {
 
-constexpr int kVectorBytes = VESPERIN_SIMD_BYTES;
+#include "processing/pixel_lanes.inc"
 
-using I32 = std::int32_t __attribute__((vector_size(kVectorBytes)));
-using F32 = float __attribute__((vector_size(kVectorBytes)));
-using H16 = std::uint16_t __attribute__((vector_size(kVectorBytes / 2)));
-constexpr int kLanes = kVectorBytes / 4;
 constexpr int W = kFullWidth;
 constexpr int H = kFullHeight;
-
-// kLanes pixels widened to 32-bit lanes. The widening and narrowing are
-// written per set: the compilers' own conversions of these vectors come out as
-// a chain of half-width steps.
-[[gnu::always_inline]] inline I32 widen(const std::uint16_t* p) {
-#if defined(__AVX512BW__)
-    // The masked forms: gcc 12 takes the plain ones' undefined filler for uninitialised.
-    return reinterpret_cast<I32>(
-        _mm512_maskz_cvtepu16_epi32(0xFFFF, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))));
-#elif defined(__AVX2__)
-    return reinterpret_cast<I32>(_mm256_cvtepu16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))));
-#elif defined(__SSE2__)
-    return reinterpret_cast<I32>(
-        _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128()));
-#else
-    H16 h;
-    std::memcpy(&h, p, sizeof h);
-    return __builtin_convertvector(h, I32);
-#endif
-}
-
-// 2 x kLanes values of 0 .. 65,535 stored as 16-bit pixels.
-[[gnu::always_inline]] inline void narrowStore(std::uint16_t* p, I32 a, I32 b) {
-#if defined(__AVX512BW__)
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p),
-                        _mm512_maskz_cvtepi32_epi16(0xFFFF, reinterpret_cast<__m512i>(a)));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + kLanes),
-                        _mm512_maskz_cvtepi32_epi16(0xFFFF, reinterpret_cast<__m512i>(b)));
-#elif defined(__AVX2__)
-    const __m256i packed = _mm256_packus_epi32(reinterpret_cast<__m256i>(a), reinterpret_cast<__m256i>(b));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_permute4x64_epi64(packed, 0xD8));
-#elif defined(__SSE2__)
-    // No unsigned pack before SSE4.1: shift into the signed range, pack, shift back.
-    const I32 bias = I32{} + 32768;
-    const __m128i packed = _mm_packs_epi32(reinterpret_cast<__m128i>(a - bias), reinterpret_cast<__m128i>(b - bias));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_xor_si128(packed, _mm_set1_epi16(-32768)));
-#else
-    const H16 ha = __builtin_convertvector(a, H16), hb = __builtin_convertvector(b, H16);
-    std::memcpy(p, &ha, sizeof ha);
-    std::memcpy(p + kLanes, &hb, sizeof hb);
-#endif
-}
-[[gnu::always_inline]] inline I32 loadSums(const std::int32_t* p) {
-    I32 v;
-    std::memcpy(&v, p, sizeof v);
-    return v;
-}
-[[gnu::always_inline]] inline void storeSums(std::int32_t* p, I32 v) { std::memcpy(p, &v, sizeof v); }
-[[gnu::always_inline]] inline I32 splat(std::int32_t v) { return I32{} + v; }
 
 // Sums of the weighted taps, tap t = row t / n, column t % n of the window.
 template <int K, std::size_t T>
@@ -201,9 +148,9 @@ void filterRow(const std::uint16_t* const* rows, std::uint16_t* out, std::uint16
         const int x = x0 + 2 * kLanes > cols ? cols - 2 * kLanes : x0;
         const I32 lo = sum(x);
         const I32 hi = sum(x + kLanes);
-        const I32 a = capped(divide<K>(lo), high), b = capped(divide<K>(hi), high);
-        narrowStore(out + x, a, b);
-        if (outCopy) narrowStore(outCopy + x, a, b);
+        const U16 v = narrow(capped(divide<K>(lo), high), capped(divide<K>(hi), high));
+        storePixels(out + x, v);
+        if (outCopy) storePixels(outCopy + x, v);
         if (x0 + 2 * kLanes >= cols) break;
     }
 }

@@ -64,20 +64,34 @@ Plane16 referenceMedian(const Plane16& in, int r, int tenths, int firstRow = 0) 
     return out;
 }
 
-Plane16 referenceUnsharp(const Plane16& in, int r, int power) {
-    Plane16 out(in.begin(), in.begin() + 436160);
+// trunc(box sum / (2r + 1)^2) of every pixel, the sum taken directly.
+std::vector<int> referenceMeans(const Plane16& in, int r) {
+    std::vector<int> means(436160);
     const int n = 2 * r + 1;
-    for (int y = r; y < 579 - r; ++y)
+    for (int y = r; y < 580 - r; ++y)
         for (int x = r; x < 752 - r; ++x) {
             double sum = 0;
             for (int j = y - r; j <= y + r; ++j)
                 for (int i = x - r; i <= x + r; ++i) sum += in[static_cast<std::size_t>(i + 752 * j)];
-            const int mean = static_cast<int>(sum / (n * n));
-            const int p = in[static_cast<std::size_t>(x + 752 * y)];
-            const int v = p + (p - mean) * power;
-            out[static_cast<std::size_t>(x + 752 * y)] = static_cast<std::uint16_t>(v > 65280 ? 65535 : v < 0 ? 0 : v);
+            means[static_cast<std::size_t>(x + 752 * y)] = static_cast<int>(sum / (n * n));
+        }
+    return means;
+}
+
+Plane16 referenceUnsharp(const Plane16& in, const std::vector<int>& means, int r, int power, int firstRow = 0) {
+    Plane16 out(in.begin(), in.begin() + 436160);
+    for (int y = firstRow + r; y < 579 - r; ++y)
+        for (int x = r; x < 752 - r; ++x) {
+            const auto i = static_cast<std::size_t>(x + 752 * y);
+            const int p = in[i];
+            const int v = p + (p - means[i]) * power;
+            out[i] = static_cast<std::uint16_t>(v > 65280 ? 65535 : v < 0 ? 0 : v);
         }
     return out;
+}
+
+Plane16 referenceUnsharp(const Plane16& in, int r, int power, int firstRow = 0) {
+    return referenceUnsharp(in, referenceMeans(in, r), r, power, firstRow);
 }
 
 struct MenuFilter {
@@ -120,7 +134,7 @@ TEST_F(FiltersTest, ConvolutionMatchesTheDirectSumsForEveryKernel) {
 // Frames built to hit the rule's edges: bands of 0, 1, 65,534 and 65,535,
 // of any value, of a gentle level (high-pass results inside the range) and of
 // values around the 65,280 cap.
-void paintEdgeFrame(Plane16& frame, unsigned seed) {
+static void paintEdgeFrame(Plane16& frame, unsigned seed) {
     std::mt19937 gen(seed);
     const std::uint16_t edges[] = {0, 1, 65534, 65535};
     for (int y = 0; y < 580; ++y)
@@ -254,14 +268,58 @@ TEST_F(FiltersTest, MedianOfPowerOneChangesNothingButIsRecorded) {
     EXPECT_EQ(ws.image.processingHistory.line(0), "Median Filter : rad 2 ,power 1.0");
 }
 
-TEST_F(FiltersTest, UnsharpMatchesTheDirectMeanForEveryRadiusAndPower) {
-    for (auto [r, power] : {std::pair{1, 1}, {3, 2}, {7, 7}}) {
-        randomImage(static_cast<unsigned>(r), 20000, 40000);
-        const Plane16 before = snapshot();
-        unsharpMask(ws, r, power);
-        EXPECT_EQ(snapshot(), referenceUnsharp(before, r, power)) << r << " " << power;
+// Every radius and power the dialog offers, on every instruction set the
+// processor has, on the edge frames (odd radii with the label band).
+TEST_F(FiltersTest, UnsharpMatchesThePlainRuleForEveryRadiusPowerAndInstructionSet) {
+    Plane16 frame(kFrameElements);
+    for (int r = 1; r <= 7; ++r) {
+        paintEdgeFrame(frame, static_cast<unsigned>(200 + r));
+        const bool label = r % 2 == 1;
+        if (label) std::fill(frame.begin(), frame.begin() + 6, 17);
+        const Plane16 before(frame.begin(), frame.begin() + 436160);
+        const std::vector<int> means = referenceMeans(before, r);
+        for (int power = 1; power <= 7; ++power) {
+            const Plane16 expected = referenceUnsharp(before, means, r, power, label ? 10 : 0);
+            for (InstructionSet set : availableInstructionSets()) {
+                raw = frame;
+                unsharpMask(ws, r, power, set);
+                ASSERT_EQ(snapshot(), expected)
+                    << "set " << static_cast<int>(set) << " radius " << r << " power " << power;
+                EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ws.images.filterScratchBuffer.begin()));
+            }
+        }
     }
-    EXPECT_EQ(ws.image.processingHistory.line(2), "Unsharp Mask : rad 7 ,power 7");
+}
+
+// The mean of a box of n x n pixels is taken as a single-precision quotient:
+// exact for every sum the largest box can meet.
+TEST(UnsharpMean, TheFloatQuotientTruncatesToTheWholeQuotient) {
+    for (int n = 3; n <= 15; n += 2) {
+        const float area = static_cast<float>(n * n);
+        for (std::int32_t sum = 0; sum <= n * n * 65535; ++sum)
+            ASSERT_EQ(static_cast<std::int32_t>(static_cast<float>(sum) / area), sum / (n * n)) << n << " " << sum;
+    }
+}
+
+TEST_F(FiltersTest, UnsharpBeyondTheDialogsRadiusFollowsThePlainRule) {
+    randomImage(8, 20000, 40000);
+    const Plane16 before = snapshot();
+    unsharpMask(ws, 9, 3);
+    EXPECT_EQ(snapshot(), referenceUnsharp(before, 9, 3));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
+}
+
+TEST_F(FiltersTest, UnsharpOnAColourImageKeepsTheColourPlanesForTheColourUndo) {
+    ws.image.colourImage = true;
+    randomImage(3, 1000, 50000);
+    for (std::size_t c = 0; c < 3; ++c)
+        std::fill(ws.images.colourPlanes[c].begin(), ws.images.colourPlanes[c].end(), 1000 * (c + 1));
+    unsharpMask(ws, 3, 1);
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_TRUE(std::equal(ws.images.colourPlanes[c].begin(), ws.images.colourPlanes[c].begin() + 436160,
+                               ws.images.colourFilterUndoPlanes[c].begin()))
+            << c;
 }
 
 TEST_F(FiltersTest, AUniformImageIsUnchangedByEveryKernelAndTheUnsharpMask) {
