@@ -171,7 +171,10 @@ void filterImage(const ConvolutionFrames& frames, int firstRow, int high) {
     int copied = 0;  // source rows below this one are in the source frame
     if (frames.copy) copyRows(frames.copy, frames.image, 0, firstRow);
     for (int y = firstRow; y < H - r; ++y) {
-        copyRows(frames.source, frames.image, copied, y + r + 1);
+        if (copied == y + r)
+            copyRow(at(frames.source, copied), at(frames.image, copied));
+        else
+            copyRows(frames.source, frames.image, copied, y + r + 1);
         copied = y + r + 1;
         const std::uint16_t* rows[n];
         for (int j = 0; j < n; ++j) rows[j] = at(frames.source, y - r + j);

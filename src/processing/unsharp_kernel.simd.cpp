@@ -94,7 +94,7 @@ void filterImage(const UnsharpFrames& frames, int power, int firstRow) {
     }
     for (int y = startRow; y < endRow; ++y) {
         if (y > startRow) {
-            copyRows(frames.undo, y + R, y + R + 1);
+            copyRow(at(frames.undo, y + R), at(frames.image, y + R));
             const std::uint16_t* add = at(frames.undo, y + R);
             const std::uint16_t* sub = at(frames.undo, y - R - 1);
             for (int x = 0; x < W; x += kLanes)
