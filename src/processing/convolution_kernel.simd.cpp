@@ -3,7 +3,8 @@
 //
 // Sums are 32-bit lanes held in registers across all taps of a pixel; the
 // weights are constants of each kernel, so a tap costs an add, a subtract or
-// a shift and add.
+// a shift and add. The kernels whose weights allow it first sum down the
+// columns of the window once per row (see kSplit).
 
 #include <cstddef>
 #include <cstdint>
