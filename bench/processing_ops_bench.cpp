@@ -68,46 +68,74 @@ Bench& bench() {
     return b;
 }
 
-// Runs `op` on a fresh copy of the star field each iteration; the copy is not timed.
+// Runs `op` on a fresh copy of the star field each iteration; the copy is
+// part of the time (about one BM_Memcpy), so these figures are not paired.
 template <typename F>
 void onField(benchmark::State& state, F op) {
     Bench& b = bench();
     for (auto _ : state) {
-        state.PauseTiming();
         b.restore();
         b.ws.image.processingHistory = {};
-        state.ResumeTiming();
         op(b.ws);
         benchmark::DoNotOptimize(b.ws.images.rawFrameBuffer.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFullPixels) * 2);
 }
 
+// Runs `op` over and over on its own output, for the filters whose time does
+// not depend on the values (no branch on a pixel): neither side of a pair
+// then restores its input. The history fills up after 15 runs and is left so.
+template <typename F>
+void onOwnOutput(benchmark::State& state, bool colourImage, F op) {
+    Bench& b = bench();
+    b.restore();
+    b.ws.image.colourImage = colourImage;
+    for (auto _ : state) {
+        op(b.ws);
+        benchmark::DoNotOptimize(b.ws.images.rawFrameBuffer.data());
+    }
+    b.ws.image.colourImage = true;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kFullPixels) * 2);
+}
+
 NoProgress none;
 
-void BM_StretchPass(benchmark::State& s) {
-    fillSineStretch(bench().ws.images.stretchLookupTable);
-    onField(s, [](Workspace& ws) { contrastStretchPass(ws, none); });
+void BM_NormalStretch(benchmark::State& s) {
+    onField(s, [](Workspace& ws) { normalStretch(ws, 10, 200, none); });
 }
-void BM_NormalStretch(benchmark::State& s) { onField(s, [](Workspace& ws) { normalStretch(ws, 10, 200, none); }); }
-void BM_LogStretch(benchmark::State& s) { onField(s, [](Workspace& ws) { logStretch(ws, none); }); }
+void BM_LogStretch(benchmark::State& s) {
+    onField(s, [](Workspace& ws) { logStretch(ws, none); });
+}
 void BM_RemoveBackground(benchmark::State& s) {
     bench().ws.display.displayBlackLevel = 12;
     onField(s, [](Workspace& ws) { removeBackground(ws, none); });
 }
-void BM_LowPass3x3(benchmark::State& s) { onField(s, lowPassSmoother); }
-void BM_HighPassLow3x3(benchmark::State& s) { onField(s, highPassLowPower); }
-void BM_Gaussian5x5(benchmark::State& s) { onField(s, gaussianSmoother); }
-void BM_HighPassHigh5x5(benchmark::State& s) { onField(s, highPassHighPower); }
-void BM_SmootherSharper5x5(benchmark::State& s) { onField(s, smootherSharper); }
-void BM_BasRelief5x5(benchmark::State& s) { onField(s, basRelief); }
+// The pairs: ours/<op> against anchor/<op>, both on the same 16-bit frame,
+// one thread each.
+void oursLowPass(benchmark::State& s) { onOwnOutput(s, false, lowPassSmoother); }
+void oursHighPassLow(benchmark::State& s) { onOwnOutput(s, false, highPassLowPower); }
+void oursGaussian(benchmark::State& s) { onOwnOutput(s, false, gaussianSmoother); }
+void oursHighPassHigh(benchmark::State& s) { onOwnOutput(s, false, highPassHighPower); }
+void oursUnsharpGrey(benchmark::State& s) {
+    onOwnOutput(s, false, [](Workspace& ws) { unsharpMask(ws, 3, 2); });
+}
+// A colour image also has its colour planes copied for the colour filter undo.
+void oursUnsharpColour(benchmark::State& s) {
+    onOwnOutput(s, true, [](Workspace& ws) { unsharpMask(ws, 3, 2); });
+}
+template <int R>
+void oursMedian(benchmark::State& s) {
+    onOwnOutput(s, false, [](Workspace& ws) { adaptiveMedian(ws, R, 6); });
+}
+
+void BM_SmootherSharper5x5(benchmark::State& s) { onOwnOutput(s, false, smootherSharper); }
+void BM_BasRelief5x5(benchmark::State& s) { onOwnOutput(s, false, basRelief); }
 void BM_Unsharp(benchmark::State& s) {
     const int r = static_cast<int>(s.range(0));
-    onField(s, [r](Workspace& ws) { unsharpMask(ws, r, 2); });
+    onOwnOutput(s, false, [r](Workspace& ws) { unsharpMask(ws, r, 2); });
 }
-void BM_Median(benchmark::State& s) {
-    const int r = static_cast<int>(s.range(0));
-    onField(s, [r](Workspace& ws) { adaptiveMedian(ws, r, 6); });
+void BM_Median3(benchmark::State& s) {
+    onOwnOutput(s, false, [](Workspace& ws) { adaptiveMedian(ws, 3, 6); });
 }
 void BM_VerticalSmoothing(benchmark::State& s) {
     VerticalSmoothingState v;
@@ -164,25 +192,29 @@ void BM_Memcpy(benchmark::State& s) {
     }
     s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations()) * static_cast<std::int64_t>(kFullPixels) * 2);
 }
-void BM_PlainLut16(benchmark::State& s) {
-    Bench& b = bench();
-    std::vector<std::uint16_t> lut(65536);
-    for (int i = 0; i < 65536; ++i) lut[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(65535 - i);
-    for (auto _ : s) {
-        const std::uint16_t* in = b.field.data();
-        std::uint16_t* out = b.ws.images.undoBuffer.data();
-        for (std::size_t i = 0; i < kFullPixels; ++i) out[i] = lut[in[i]];
-        benchmark::DoNotOptimize(out);
-    }
-    s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations()) * static_cast<std::int64_t>(kFullPixels) * 2);
+#ifdef VESPERIN_HAVE_OPENCV
+cv::Mat fieldMat() {
+    cv::setNumThreads(1);
+    return cv::Mat(kFullHeight, kFullWidth, CV_16U, bench().field.data());
 }
 
-#ifdef VESPERIN_HAVE_OPENCV
-cv::Mat fieldMat() { return cv::Mat(kFullHeight, kFullWidth, CV_16U, bench().field.data()); }
-
-void BM_CvMedianBlur(benchmark::State& s) {
+template <int Size>
+void anchorMedian(benchmark::State& s) {
     cv::Mat in = fieldMat(), out;
-    for (auto _ : s) cv::medianBlur(in, out, static_cast<int>(s.range(0)));
+    for (auto _ : s) cv::medianBlur(in, out, Size);
+}
+template <int Size>
+void anchorGaussian(benchmark::State& s) {
+    cv::Mat in = fieldMat(), out;
+    for (auto _ : s) cv::GaussianBlur(in, out, cv::Size(Size, Size), 0);
+}
+// The unsharp mask's counterpart: the 7 x 7 mean, then p + (p - mean) x 2.
+void anchorUnsharp(benchmark::State& s) {
+    cv::Mat in = fieldMat(), mean, out;
+    for (auto _ : s) {
+        cv::boxFilter(in, mean, -1, cv::Size(7, 7));
+        cv::addWeighted(in, 3.0, mean, -2.0, 0.0, out);
+    }
 }
 void BM_CvFilter2D(benchmark::State& s) {
     const int k = static_cast<int>(s.range(0));
@@ -190,31 +222,35 @@ void BM_CvFilter2D(benchmark::State& s) {
     cv::Mat kernel = cv::Mat::ones(k, k, CV_32F) / static_cast<float>(k * k);
     for (auto _ : s) cv::filter2D(in, out, -1, kernel);
 }
-void BM_CvBoxFilter7(benchmark::State& s) {
-    cv::Mat in = fieldMat(), out;
-    for (auto _ : s) cv::boxFilter(in, out, -1, cv::Size(7, 7));
-}
-BENCHMARK(BM_CvMedianBlur)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(anchorMedian, 3)->Name("anchor/median_r1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(anchorMedian, 5)->Name("anchor/median_r2")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(anchorGaussian, 3)->Name("anchor/lowpass_3x3")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(anchorGaussian, 3)->Name("anchor/highpass_low")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(anchorGaussian, 5)->Name("anchor/gaussian_5x5")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(anchorGaussian, 5)->Name("anchor/highpass_high")->Unit(benchmark::kMicrosecond);
+BENCHMARK(anchorUnsharp)->Name("anchor/unsharp_r3_grey")->Unit(benchmark::kMicrosecond);
+BENCHMARK(anchorUnsharp)->Name("anchor/unsharp_r3_colour")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CvFilter2D)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CvBoxFilter7)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainLut16)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StretchPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NormalStretch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LogStretch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveBackground)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LowPass3x3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HighPassLow3x3)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Gaussian5x5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_HighPassHigh5x5)->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(oursMedian, 1)->Name("ours/median_r1")->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(oursMedian, 2)->Name("ours/median_r2")->Unit(benchmark::kMicrosecond);
+BENCHMARK(oursLowPass)->Name("ours/lowpass_3x3")->Unit(benchmark::kMicrosecond);
+BENCHMARK(oursHighPassLow)->Name("ours/highpass_low")->Unit(benchmark::kMicrosecond);
+BENCHMARK(oursGaussian)->Name("ours/gaussian_5x5")->Unit(benchmark::kMicrosecond);
+BENCHMARK(oursHighPassHigh)->Name("ours/highpass_high")->Unit(benchmark::kMicrosecond);
+BENCHMARK(oursUnsharpGrey)->Name("ours/unsharp_r3_grey")->Unit(benchmark::kMicrosecond);
+BENCHMARK(oursUnsharpColour)->Name("ours/unsharp_r3_colour")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SmootherSharper5x5)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BasRelief5x5)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Unsharp)->Arg(1)->Arg(3)->Arg(7)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Median)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Unsharp)->Arg(1)->Arg(7)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Median3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_VerticalSmoothing)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GradientRemoval)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColourOverload)->Unit(benchmark::kMicrosecond);

@@ -51,7 +51,12 @@ def main(argv):
         left, right, y0, y1 = MARGIN, WIDTH - 20, top + 30, top + PANEL - 30
         mid = (y0 + y1) / 2
         draw.rectangle([left, y0, right, y1], outline="black")
+        # A grid line per pixel while they are far enough apart to label,
+        # else every 2, 5 or 10 pixels.
+        every = next(e for e in (1, 2, 5, 10, 20, 50) if e * (y1 - y0) / (2 * limit) >= 14)
         for p in range(-limit, limit + 1):
+            if p % every:
+                continue
             y = mid - p * (y1 - y0) / (2 * limit)
             draw.line([left, y, right, y], fill=(225, 225, 225) if p else (150, 150, 150))
             draw.text((8, y - 6), f"{p:+d}", fill="black")

@@ -103,22 +103,23 @@ const std::vector<CliCommand>& cliCommands() {
          "the mount answers (--port uses the PC route on DEVICE; the settings choose what is not given)",
          runScope, kScopeOptionsWithValue},
         {"train",
-         "train [--simulator] [--camera guider|main] [--procedure dialog|menu|ao] [--training-time 1|2|4|8] "
+         "train [--simulator] [--camera guider|main] [--procedure dialog|menu|ao] [--training-time 1|2|4|8] [--no-dark] "
          "[--sim-seed N] [--sim-angle DEGREES] [--sim-guide-rate PIXELS_PER_SECOND] [--sim-backlash MS] "
          "[--sim-pe PIXELS,SECONDS] [--sim-drift X,Y] [--sim-seeing PIXELS]",
          "pick the brightest suitable star, train on it as the dialogs (or the menu, or the AO group) do, and "
-         "print the result message and the trained record (Theta in degrees)",
+         "print the result message and the trained record (Theta in degrees); on the simulator the guider first "
+         "takes a dark frame with the telescope covered and applies it (--no-dark: not)",
          runTrain, withGuidingSimOptions({"--camera", "--procedure", "--training-time"}),
-         std::vector<std::string>{"--simulator"}, 0},
+         std::vector<std::string>{"--simulator", "--no-dark"}, 0},
         {"guide",
-         "guide [--simulator] [--camera guider|main] [--minutes M] [--no-guide] [--log FILE] "
+         "guide [--simulator] [--camera guider|main] [--minutes M] [--no-guide] [--log FILE] [--no-dark] "
          "[--training-time 1|2|4|8] [--sim-seed N] [--sim-angle DEGREES] [--sim-guide-rate PIXELS_PER_SECOND] "
          "[--sim-backlash MS] [--sim-pe PIXELS,SECONDS] [--sim-drift X,Y] [--sim-seeing PIXELS]",
          "pick a star, train, guide for M simulated minutes (default 10) and print the RMS in RA, Dec and total "
-         "and the peak error in pixels; --no-guide measures the same star without corrections; --log writes the "
-         "guide log",
+         "and the peak error in pixels; --no-guide follows the same star without corrections and measures how far "
+         "it wanders; --log writes the guide log; --no-dark: no guider dark frame first",
          runGuide, withGuidingSimOptions({"--camera", "--minutes", "--log", "--training-time"}),
-         std::vector<std::string>{"--simulator", "--no-guide"}, 0},
+         std::vector<std::string>{"--simulator", "--no-guide", "--no-dark"}, 0},
         {"sim-mount", "sim-mount [--for SECONDS]",
          "the simulated mount and AO unit on a pseudo-terminal: print its path, then serve (and print every "
          "command) until interrupted",

@@ -18,6 +18,7 @@
 #include "guiding/guide_runs.h"
 #include "guiding/star_pick.h"
 #include "guiding/star_search.h"
+#include "sim/simulated_box.h"
 #include "workspace/devices.h"
 
 namespace vesperin::cli {
@@ -36,6 +37,7 @@ struct GuideArgs {
     std::optional<std::string> log;
     std::optional<int> trainingSeconds;
     DeviceOptions devices;
+    bool guiderDark = true;  // a guider dark frame first (simulated telescope covered)
 };
 
 std::optional<GuideArgs> parseGuideArgs(const Args& args, bool guide, std::ostream& err) {
@@ -86,6 +88,7 @@ std::optional<GuideArgs> parseGuideArgs(const Args& args, bool guide, std::ostre
         g.trainingSeconds = static_cast<int>(*v);
     }
     g.noGuide = args.has("--no-guide");
+    g.guiderDark = !args.has("--no-dark");
     g.log = args.value("--log");
     auto config = guidingSimulatorConfigFrom(args, g.head, err);
     if (!config) return std::nullopt;
@@ -96,6 +99,25 @@ std::optional<GuideArgs> parseGuideArgs(const Args& args, bool guide, std::ostre
         return std::nullopt;
     }
     return g;
+}
+
+// The guider's dark frame, taken as a user takes it before guiding: the
+// telescope covered, a guider exposure kept as the dark, then "Apply
+// DarkFrame". Without it a hot pixel next to a faint guide star pulls the
+// centroid as the star moves during training.
+bool takeGuiderDark(Workspace& ws, sim::SimulatedBox& box, bool covered) {
+    ExposureOptions& options = ws.camera.options;
+    box.setCovered(true);
+    options.takingGuiderDark = true;
+    const CameraResult r = guiderExposure(ws, ws.camera, {ws.camera.state.guiderUnit, ws.camera.state.guiderCount});
+    options.takingGuiderDark = false;
+    box.setCovered(covered);
+    if (r != CameraResult::Ok) return false;
+    const Plane16& image = ws.images.guideFrameBuffers[static_cast<std::size_t>(options.guiderImageIndex % 3)];
+    std::copy_n(image.begin(), kGuiderPixels, ws.camera.guiderDark.begin());
+    options.guiderDarkAvailable = true;
+    options.guiderDarkSubtraction = true;
+    return true;
 }
 
 // Takes a frame with the camera that guides and picks its brightest star as
@@ -196,6 +218,11 @@ bool prepare(GuideSetup& setup, const GuideArgs& g) {
     if (openCameraLink(ws, ws.camera, g.head == CameraHead::Main) != CameraOpenResult::Open) return false;
     prepareLink(ws.telescope, ws.settings);
     ws.telescope.prepared = true;  // the settings are loaded; the run's choices stand
+    if (g.head == CameraHead::Guider && g.guiderDark && setup.installed.simulatedBox &&
+        !takeGuiderDark(ws, *setup.installed.simulatedBox, g.devices.simulation.covered)) {
+        std::cerr << "vesperin-cli: the guider dark frame could not be taken\n";
+        return false;
+    }
     return true;
 }
 

@@ -70,6 +70,21 @@ private:
 
 }  // namespace
 
+bool centreStar(GuideCamera& camera, PixelPoint start, PixelPoint secondOffset, PixelPoint& found) {
+    constexpr int kMoreCentrings = 4;
+    camera.findCentre(start);
+    const StarCentre first = camera.centre();
+    if (centreCode(camera.findCentre({first.x + secondOffset.x, first.y + secondOffset.y})) != 0) return false;
+    found = {camera.centre().x, camera.centre().y};
+    for (int more = 0; more < kMoreCentrings; ++more) {
+        const PixelPoint at = found;
+        if (centreCode(camera.findCentre(at)) != 0) return false;
+        found = {camera.centre().x, camera.centre().y};
+        if (found.x == at.x && found.y == at.y) break;
+    }
+    return true;
+}
+
 std::unique_ptr<GuideCamera> makeGuiderCamera(GuidingParts parts) { return std::make_unique<GuiderCamera>(parts); }
 
 std::unique_ptr<GuideCamera> makeGuidingFrameCamera(GuidingParts parts) {

@@ -31,6 +31,16 @@ public:
     virtual bool starPicked() const = 0;
 };
 
+// A training step's measurement: find centre at the search start, then at
+// the centre the first call returned (plus an offset for the step that
+// searches back), then again at each new centre while it still moves, at
+// most four more times. The centroid of a square leans toward the square's
+// middle by a share of the star's offset from it, so a star found a few
+// pixels from where the search began is measured short of where it is;
+// centring until the square sits on the star takes the lean away. False
+// when a call after the first fails (it has shown its message).
+bool centreStar(GuideCamera& camera, PixelPoint start, PixelPoint secondOffset, PixelPoint& found);
+
 // The guider camera: its own exposure setting, the guider find centre.
 std::unique_ptr<GuideCamera> makeGuiderCamera(GuidingParts parts);
 // The main camera's 128 x 128 guiding frame, placed around the picked star

@@ -70,18 +70,6 @@ std::unique_ptr<GuideCamera> cameraFor(GuidingParts& p, CameraHead head) {
     return head == CameraHead::Guider ? makeGuiderCamera(p) : makeGuidingFrameCamera(p);
 }
 
-// Find centre twice: at the search start, then at the centre the first call
-// returned (plus an offset for the step that searches back). Only the second
-// call's result counts, as the training has always done.
-bool measureTwice(GuideCamera& camera, PixelPoint start, PixelPoint secondOffset, PixelPoint& found) {
-    camera.findCentre(start);
-    const StarCentre first = camera.centre();
-    const CentreResult r = camera.findCentre({first.x + secondOffset.x, first.y + secondOffset.y});
-    if (centreCode(r) != 0) return false;
-    found = {camera.centre().x, camera.centre().y};
-    return true;
-}
-
 // A centre in pixels with its tenths.
 std::pair<double, double> precise(const StarCentre& c) { return {c.x + c.xTenths / 10.0, c.y + c.yTenths / 10.0}; }
 
@@ -276,7 +264,9 @@ PassResult correctionPass(GuidingParts& p, GuideCamera& camera, GuideView& view,
     // Guiding looks for the star where it must stay; measuring alone follows
     // it wherever it drifts, so that an unguided run measures the star's
     // real excursion rather than losing it.
-    const CentreResult found = camera.findCentre({g.reference.x, g.reference.y});
+    const bool follow = options.measureOnly && g.passes > 0;
+    const CentreResult found = camera.findCentre(follow ? PixelPoint{g.measured.x, g.measured.y}
+                                                        : PixelPoint{g.reference.x, g.reference.y});
     GuidePassReport report;
     report.pass = ++g.passes;
     report.timeMs = p.ws.platform.clock.milliseconds() - g.runStartMs;
@@ -413,7 +403,7 @@ TrainingOutcome trainFromMainWindow(GuidingParts p, GuideView& view, GuideLog* l
             break;
         }
         PixelPoint found;
-        if (!camera->expose() || !measureTwice(*camera, move.searchStart, {}, found)) {
+        if (!camera->expose() || !centreStar(*camera, move.searchStart, {}, found)) {
             training.findCentreFailed();
             break;
         }
@@ -461,7 +451,7 @@ TrainingOutcome trainInDialog(GuidingParts p, CameraHead head, GuideView& view, 
     // and would otherwise be nine times the difference between the picking's
     // centring and the training's.
     PixelPoint start = camera->pickedStar();
-    if (camera->expose()) measureTwice(*camera, start, {}, start);
+    if (camera->expose()) centreStar(*camera, start, {}, start);
     DialogTraining training(seconds, start, precise(camera->centre()).first, precise(camera->centre()).second);
     const std::string prefix = trainingCaptionPrefix(head);
     if (log) log->calibrationBegins(logSetup(p, *camera), nowText(p));
@@ -486,7 +476,7 @@ TrainingOutcome trainInDialog(GuidingParts p, CameraHead head, GuideView& view, 
         }
         waitMs(p, step.settleMs);
         PixelPoint found;
-        if (!camera->expose() || !measureTwice(*camera, step.searchStart, step.secondSearchOffset, found)) {
+        if (!camera->expose() || !centreStar(*camera, step.searchStart, step.secondSearchOffset, found)) {
             training.failed();
             break;
         }
@@ -561,7 +551,7 @@ TrainingOutcome trainAo(GuidingParts p, CameraHead head, GuideView& view, GuideL
         }
         waitMs(p, move.settleMs);
         PixelPoint found;
-        if (!camera->expose() || !measureTwice(*camera, move.searchStart, {}, found)) {
+        if (!camera->expose() || !centreStar(*camera, move.searchStart, {}, found)) {
             training.findCentreFailed();
             break;
         }

@@ -6,25 +6,27 @@
 #include <cstdint>
 
 #include "core/core_workspace.h"
+#include "core/instruction_set.h"
+#include "processing/convolution_kernel.h"
 
 namespace vesperin {
 
-struct Kernel {
-    std::array<std::int32_t, 25> weights;  // row by row; a 3 x 3 kernel uses the first nine
-};
-
-// 0 low pass 3x3 /16, 1 Gaussian 5x5 /80, 2 high pass low power, 3 high pass
-// high power, 4 smoother/sharper, 5 bas relief.
+// The table of kernels (see convolution_kernel.h).
 const std::array<Kernel, 6>& convolutionKernels();
 
 // Takes the undo copy, filters rows r (r + 10 with the label marker) to
 // 579 - r and columns r to 751 - r: sum / d truncated, above 65,280 -> 65,535,
-// below 0 -> 0. The border and the label band keep their values.
+// below 0 -> 0. The border and the label band keep their values. The scratch
+// buffer ends up holding the filtered image too.
 void runConvolution(CoreWorkspace& ws, int radius, int kernel, int divisor);
+// The same on a given instruction set (the tests compare every set).
+void runConvolution(CoreWorkspace& ws, int radius, int kernel, int divisor, InstructionSet set);
 
-// The same sums on one plane, written into `scratch` (rows and columns r to
-// 579 - r and 751 - r; values capped at 65,535 and 0) and copied back.
+// The same sums on one plane (rows and columns r to 579 - r and 751 - r;
+// values capped at 65,535 and 0), filtered in place; `scratch` is the plane's
+// work area and holds no result.
 void convolvePlane(Plane16& plane, Plane16& scratch, int radius, int kernel, int divisor);
+void convolvePlane(Plane16& plane, Plane16& scratch, int radius, int kernel, int divisor, InstructionSet set);
 
 enum class ColourFilterResult { Done, NotColour };
 

@@ -4,13 +4,14 @@
 // Values are held as signed 16-bit numbers with the top bit flipped: the order
 // is kept, and signed 16-bit min/max exist on every x86-64 processor.
 
+#include "processing/median_kernel.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <utility>
 
 #include "core/image_model.h"
-#include "processing/median_kernel.h"
 #include "processing/median_network.h"
 #include "processing/median_threshold.h"
 
@@ -76,7 +77,8 @@ void sortSegments(const std::uint16_t* row, std::uint16_t* sorted) {
         const int x = x0 + kLanes > positions ? positions - kLanes : x0;
         auto load = [&](int, int c) { return flip(loadRaw(row + x + c)); };
         run<program>(slot, load);
-        for (int k = 0; k < N; ++k) storeRaw(sorted + k * kFullWidth + x, slot[program.outputs[static_cast<std::size_t>(k)]]);
+        for (int k = 0; k < N; ++k)
+            storeRaw(sorted + k * kFullWidth + x, slot[program.outputs[static_cast<std::size_t>(k)]]);
         if (x0 + kLanes >= positions) break;
     }
 }
@@ -169,9 +171,12 @@ constexpr int kGroupRows[3] = {2, 4, 4};
 
 void medianFilterImage(const MedianFrames& frames, int radius, int firstRow, int powerTenths, std::uint16_t* work) {
     switch (radius) {
-        case 1: return filterImage<3, kGroupRows[0]>(frames, firstRow, powerTenths, work);
-        case 2: return filterImage<5, kGroupRows[1]>(frames, firstRow, powerTenths, work);
-        default: return filterImage<7, kGroupRows[2]>(frames, firstRow, powerTenths, work);
+        case 1:
+            return filterImage<3, kGroupRows[0]>(frames, firstRow, powerTenths, work);
+        case 2:
+            return filterImage<5, kGroupRows[1]>(frames, firstRow, powerTenths, work);
+        default:
+            return filterImage<7, kGroupRows[2]>(frames, firstRow, powerTenths, work);
     }
 }
 

@@ -3,6 +3,7 @@
 // power, with a running box sum so the cost does not grow with the radius.
 
 #include "core/core_workspace.h"
+#include "core/instruction_set.h"
 
 namespace vesperin {
 
@@ -12,5 +13,7 @@ inline constexpr int kUnsharpDefaultPower = 1;
 // Radius and power 1..7. Takes the undo copy (and, for a colour image, the
 // colour filter undo copy), filters, appends the history line.
 void unsharpMask(CoreWorkspace& ws, int radius, int power);
+// The same on a given instruction set (the tests compare every set).
+void unsharpMask(CoreWorkspace& ws, int radius, int power, InstructionSet set);
 
 }  // namespace vesperin

@@ -42,13 +42,17 @@ TEST_P(ClosedLoop, TrainsAndHoldsTheStar) {
 
     const double east = figure(guided, R"(trained: East at (-?[0-9.]+) degrees)");
     EXPECT_LT(angleBetween(east, c.angle), 5.0) << guided;
+    const double rate = figure(guided, R"(degrees, ([0-9.]+) px/s measured)");
+    EXPECT_NEAR(rate, 6.25, 0.625) << guided;
     const double heldRms = figure(guided, R"(guided .* total ([0-9.]+) px)");
     const double leftRms = figure(unguided, R"(unguided .* total ([0-9.]+) px)");
     EXPECT_LT(heldRms, 1.0) << guided;
     EXPECT_LT(heldRms, 0.5 * leftRms) << guided << unguided;
 }
 
-INSTANTIATE_TEST_SUITE_P(Angles, ClosedLoop, ::testing::Values(LoopCase{30, 0}, LoopCase{250, 500}));
+// At 135 degrees the lone star is faint with a hot pixel beside it, which
+// the guider's dark frame takes away.
+INSTANTIATE_TEST_SUITE_P(Angles, ClosedLoop, ::testing::Values(LoopCase{30, 0}, LoopCase{135, 0}, LoopCase{250, 500}));
 
 TEST(GuideCommand, RefusesWhatItCannotDo) {
     std::string out, err;

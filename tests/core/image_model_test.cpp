@@ -36,7 +36,7 @@ TEST(ImageModel, ArraysHaveTheirFixedSizes) {
 TEST(ImageModel, ArraysStartAtZeroAfterAnEarlierWorkspaceFilledItsOwn) {
     auto eachArray = [](ImageArrays& a, auto&& visit) {
         visit(a.rawFrameBuffer), visit(a.filterScratchBuffer), visit(a.undoBuffer), visit(a.displayBuffer);
-        visit(a.colourDisplayBuffer), visit(a.stretchLookupTable), visit(a.hotPixelList);
+        visit(a.colourDisplayBuffer), visit(a.stretchLookupTable), visit(a.stretchPassTable), visit(a.hotPixelList);
         visit(a.fileScratchArea), visit(a.medianWorkBuffer);
         for (auto* set : {&a.colourPlanes, &a.colourUndoPlanes, &a.colourFilterUndoPlanes, &a.colourWorkPlanes,
                           &a.guideFrameBuffers})

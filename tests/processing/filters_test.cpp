@@ -27,7 +27,8 @@ Plane16 referenceConvolution(const Plane16& in, int r, int kernel, int d, int fi
         for (int x = r; x < 752 - r; ++x) {
             int sum = 0, w = 0;
             for (int j = y - r; j <= y + r; ++j)
-                for (int i = x - r; i <= x + r; ++i) sum += k.weights[static_cast<std::size_t>(w++)] * in[static_cast<std::size_t>(i + 752 * j)];
+                for (int i = x - r; i <= x + r; ++i)
+                    sum += k.weights[static_cast<std::size_t>(w++)] * in[static_cast<std::size_t>(i + 752 * j)];
             int v = sum / d;
             out[static_cast<std::size_t>(x + 752 * y)] = static_cast<std::uint16_t>(v > high ? 65535 : v < 0 ? 0 : v);
         }
@@ -57,25 +58,40 @@ Plane16 referenceMedian(const Plane16& in, int r, int tenths, int firstRow = 0) 
             }
             const int threshold = static_cast<int>((maximum - minimum) * f);
             const int p = in[static_cast<std::size_t>(x + 752 * y)];
-            if (std::abs(median - p) > threshold) out[static_cast<std::size_t>(x + 752 * y)] = static_cast<std::uint16_t>(median);
+            if (std::abs(median - p) > threshold)
+                out[static_cast<std::size_t>(x + 752 * y)] = static_cast<std::uint16_t>(median);
         }
     return out;
 }
 
-Plane16 referenceUnsharp(const Plane16& in, int r, int power) {
-    Plane16 out(in.begin(), in.begin() + 436160);
+// trunc(box sum / (2r + 1)^2) of every pixel, the sum taken directly.
+std::vector<int> referenceMeans(const Plane16& in, int r) {
+    std::vector<int> means(436160);
     const int n = 2 * r + 1;
-    for (int y = r; y < 579 - r; ++y)
+    for (int y = r; y < 580 - r; ++y)
         for (int x = r; x < 752 - r; ++x) {
             double sum = 0;
             for (int j = y - r; j <= y + r; ++j)
                 for (int i = x - r; i <= x + r; ++i) sum += in[static_cast<std::size_t>(i + 752 * j)];
-            const int mean = static_cast<int>(sum / (n * n));
-            const int p = in[static_cast<std::size_t>(x + 752 * y)];
-            const int v = p + (p - mean) * power;
-            out[static_cast<std::size_t>(x + 752 * y)] = static_cast<std::uint16_t>(v > 65280 ? 65535 : v < 0 ? 0 : v);
+            means[static_cast<std::size_t>(x + 752 * y)] = static_cast<int>(sum / (n * n));
+        }
+    return means;
+}
+
+Plane16 referenceUnsharp(const Plane16& in, const std::vector<int>& means, int r, int power, int firstRow = 0) {
+    Plane16 out(in.begin(), in.begin() + 436160);
+    for (int y = firstRow + r; y < 579 - r; ++y)
+        for (int x = r; x < 752 - r; ++x) {
+            const auto i = static_cast<std::size_t>(x + 752 * y);
+            const int p = in[i];
+            const int v = p + (p - means[i]) * power;
+            out[i] = static_cast<std::uint16_t>(v > 65280 ? 65535 : v < 0 ? 0 : v);
         }
     return out;
+}
+
+Plane16 referenceUnsharp(const Plane16& in, int r, int power, int firstRow = 0) {
+    return referenceUnsharp(in, referenceMeans(in, r), r, power, firstRow);
 }
 
 struct MenuFilter {
@@ -110,8 +126,81 @@ TEST_F(FiltersTest, ConvolutionMatchesTheDirectSumsForEveryKernel) {
         runConvolution(ws, radius[k], k, divisor[k]);
         EXPECT_EQ(snapshot(), referenceConvolution(before, radius[k], k, divisor[k], radius[k])) << "kernel " << k;
         EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
-        EXPECT_EQ(snapshot(), Plane16(ws.images.filterScratchBuffer.begin(), ws.images.filterScratchBuffer.begin() + 436160));
+        EXPECT_EQ(snapshot(),
+                  Plane16(ws.images.filterScratchBuffer.begin(), ws.images.filterScratchBuffer.begin() + 436160));
     }
+}
+
+// Frames built to hit the rule's edges: bands of 0, 1, 65,534 and 65,535,
+// of any value, of a gentle level (high-pass results inside the range) and of
+// values around the 65,280 cap.
+static void paintEdgeFrame(Plane16& frame, unsigned seed) {
+    std::mt19937 gen(seed);
+    const std::uint16_t edges[] = {0, 1, 65534, 65535};
+    for (int y = 0; y < 580; ++y)
+        for (int x = 0; x < 752; ++x) {
+            std::uint16_t& p = frame[static_cast<std::size_t>(x + 752 * y)];
+            switch ((x / 37 + y / 23) % 4) {
+                case 0:
+                    p = edges[gen() % 4];
+                    break;
+                case 1:
+                    p = static_cast<std::uint16_t>(gen());
+                    break;
+                case 2:
+                    p = static_cast<std::uint16_t>(20000 + gen() % 200);
+                    break;
+                default:
+                    p = static_cast<std::uint16_t>(65200 + gen() % 336);
+                    break;
+            }
+        }
+}
+
+// Every kernel on every instruction set the processor has, with and without
+// the label band, on the frame and on a colour plane.
+TEST_F(FiltersTest, ConvolutionMatchesThePlainRuleOnEveryInstructionSet) {
+    const int radius[6] = {1, 2, 1, 2, 2, 2}, divisor[6] = {16, 80, 1, 1, 1, 1};
+    for (InstructionSet set : availableInstructionSets())
+        for (int k = 0; k < 6; ++k)
+            for (bool label : {false, true}) {
+                paintEdgeFrame(raw, static_cast<unsigned>(10 * k + label));
+                if (label) markLabel();
+                const Plane16 before = snapshot();
+                runConvolution(ws, radius[k], k, divisor[k], set);
+                const Plane16 expected =
+                    referenceConvolution(before, radius[k], k, divisor[k], radius[k] + (label ? 10 : 0));
+                ASSERT_EQ(snapshot(), expected)
+                    << "set " << static_cast<int>(set) << " kernel " << k << " label " << label;
+                EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ws.images.filterScratchBuffer.begin()));
+
+                Plane16 plane(kPlaneElements), scratch(kPlaneElements, 7);
+                paintEdgeFrame(plane, static_cast<unsigned>(100 + 10 * k + label));
+                const Plane16 planeBefore = plane;
+                convolvePlane(plane, scratch, radius[k], k, divisor[k], set);
+                const Plane16 planeExpected =
+                    referenceConvolution(planeBefore, radius[k], k, divisor[k], radius[k], 65535);
+                ASSERT_TRUE(std::equal(planeExpected.begin(), planeExpected.end(), plane.begin()))
+                    << "set " << static_cast<int>(set) << " kernel " << k << " plane";
+            }
+}
+
+// The Gaussian's division by 80 is (sum / 16) / 5 taken as
+// trunc((2x + 1) x 0.1f) in single precision: exact for every sum it can meet.
+TEST(ConvolutionDivision, TheFloatTenthGivesEveryQuotientByFive) {
+    for (std::int32_t x = 0; x <= 80 * 65535 / 16; ++x) {
+        const float f = static_cast<float>(2 * x + 1) * 0.1f;
+        ASSERT_EQ(static_cast<std::int32_t>(f), x / 5) << x;
+    }
+}
+
+TEST_F(FiltersTest, ConvolutionWithAnotherDivisorFollowsThePlainRule) {
+    randomImage(31, 0, 9000);
+    const Plane16 before = snapshot();
+    runConvolution(ws, 2, 0, 16);  // the 3 x 3 low pass weights over a 5 x 5 window
+    EXPECT_EQ(snapshot(), referenceConvolution(before, 2, 0, 16, 2));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
 }
 
 TEST_F(FiltersTest, MedianIsTheValueOfThePartialSortForEveryRadius) {
@@ -151,7 +240,8 @@ TEST_F(FiltersTest, MedianMatchesThePlainRuleOnEveryInstructionSet) {
                 const Plane16 before = snapshot();
                 adaptiveMedian(ws, r, tenths, set);
                 const Plane16 expected = referenceMedian(before, r, tenths, label ? 10 : 0);
-                ASSERT_EQ(snapshot(), expected) << "set " << static_cast<int>(set) << " radius " << r << " power " << tenths;
+                ASSERT_EQ(snapshot(), expected)
+                    << "set " << static_cast<int>(set) << " radius " << r << " power " << tenths;
                 EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
                 EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ws.images.filterScratchBuffer.begin()));
             }
@@ -178,14 +268,58 @@ TEST_F(FiltersTest, MedianOfPowerOneChangesNothingButIsRecorded) {
     EXPECT_EQ(ws.image.processingHistory.line(0), "Median Filter : rad 2 ,power 1.0");
 }
 
-TEST_F(FiltersTest, UnsharpMatchesTheDirectMeanForEveryRadiusAndPower) {
-    for (auto [r, power] : {std::pair{1, 1}, {3, 2}, {7, 7}}) {
-        randomImage(static_cast<unsigned>(r), 20000, 40000);
-        const Plane16 before = snapshot();
-        unsharpMask(ws, r, power);
-        EXPECT_EQ(snapshot(), referenceUnsharp(before, r, power)) << r << " " << power;
+// Every radius and power the dialog offers, on every instruction set the
+// processor has, on the edge frames (odd radii with the label band).
+TEST_F(FiltersTest, UnsharpMatchesThePlainRuleForEveryRadiusPowerAndInstructionSet) {
+    Plane16 frame(kFrameElements);
+    for (int r = 1; r <= 7; ++r) {
+        paintEdgeFrame(frame, static_cast<unsigned>(200 + r));
+        const bool label = r % 2 == 1;
+        if (label) std::fill(frame.begin(), frame.begin() + 6, 17);
+        const Plane16 before(frame.begin(), frame.begin() + 436160);
+        const std::vector<int> means = referenceMeans(before, r);
+        for (int power = 1; power <= 7; ++power) {
+            const Plane16 expected = referenceUnsharp(before, means, r, power, label ? 10 : 0);
+            for (InstructionSet set : availableInstructionSets()) {
+                raw = frame;
+                unsharpMask(ws, r, power, set);
+                ASSERT_EQ(snapshot(), expected)
+                    << "set " << static_cast<int>(set) << " radius " << r << " power " << power;
+                EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
+                EXPECT_TRUE(std::equal(expected.begin(), expected.end(), ws.images.filterScratchBuffer.begin()));
+            }
+        }
     }
-    EXPECT_EQ(ws.image.processingHistory.line(2), "Unsharp Mask : rad 7 ,power 7");
+}
+
+// The mean of a box of n x n pixels is taken as a single-precision quotient:
+// exact for every sum the largest box can meet.
+TEST(UnsharpMean, TheFloatQuotientTruncatesToTheWholeQuotient) {
+    for (int n = 3; n <= 15; n += 2) {
+        const float area = static_cast<float>(n * n);
+        for (std::int32_t sum = 0; sum <= n * n * 65535; ++sum)
+            ASSERT_EQ(static_cast<std::int32_t>(static_cast<float>(sum) / area), sum / (n * n)) << n << " " << sum;
+    }
+}
+
+TEST_F(FiltersTest, UnsharpBeyondTheDialogsRadiusFollowsThePlainRule) {
+    randomImage(8, 20000, 40000);
+    const Plane16 before = snapshot();
+    unsharpMask(ws, 9, 3);
+    EXPECT_EQ(snapshot(), referenceUnsharp(before, 9, 3));
+    EXPECT_TRUE(std::equal(before.begin(), before.end(), ws.images.undoBuffer.begin()));
+}
+
+TEST_F(FiltersTest, UnsharpOnAColourImageKeepsTheColourPlanesForTheColourUndo) {
+    ws.image.colourImage = true;
+    randomImage(3, 1000, 50000);
+    for (std::size_t c = 0; c < 3; ++c)
+        std::fill(ws.images.colourPlanes[c].begin(), ws.images.colourPlanes[c].end(), 1000 * (c + 1));
+    unsharpMask(ws, 3, 1);
+    for (std::size_t c = 0; c < 3; ++c)
+        EXPECT_TRUE(std::equal(ws.images.colourPlanes[c].begin(), ws.images.colourPlanes[c].begin() + 436160,
+                               ws.images.colourFilterUndoPlanes[c].begin()))
+            << c;
 }
 
 TEST_F(FiltersTest, AUniformImageIsUnchangedByEveryKernelAndTheUnsharpMask) {
@@ -283,7 +417,8 @@ TEST_F(FiltersTest, LowPassColourFiltersEachPlaneAndCanBeUndone) {
     ws.image.colourImage = true;
     for (std::size_t c = 0; c < 3; ++c) {
         std::mt19937 gen(static_cast<unsigned>(c));
-        for (std::size_t i = 0; i < 436160; ++i) ws.images.colourPlanes[c][i] = static_cast<std::uint16_t>(gen() & 0xFFFF);
+        for (std::size_t i = 0; i < 436160; ++i)
+            ws.images.colourPlanes[c][i] = static_cast<std::uint16_t>(gen() & 0xFFFF);
     }
     const auto before = ws.images.colourPlanes;
     ws.images.colourUndoPlanes[1][1000] = 1234;
@@ -302,7 +437,8 @@ TEST_F(FiltersTest, LowPassColourFiltersEachPlaneAndCanBeUndone) {
 TEST_F(FiltersTest, ColourOverloadSmoothsASaturatedRunAndUndoRestoresEverything) {
     ws.image.colourImage = true;
     fill(30000);
-    for (std::size_t c = 0; c < 3; ++c) std::fill(ws.images.colourPlanes[c].begin(), ws.images.colourPlanes[c].end(), 20000);
+    for (std::size_t c = 0; c < 3; ++c)
+        std::fill(ws.images.colourPlanes[c].begin(), ws.images.colourPlanes[c].end(), 20000);
     // A blooming streak: luminance and all colours saturated on row 200, columns 300..319.
     for (int x = 300; x < 320; ++x) {
         px(x, 200) = 65535;
@@ -316,7 +452,8 @@ TEST_F(FiltersTest, ColourOverloadSmoothsASaturatedRunAndUndoRestoresEverything)
     // The first saturated pixel takes the mean of its unsaturated left neighbours' colours.
     EXPECT_LT(ws.images.colourPlanes[kRed][static_cast<std::size_t>(300 + 752 * 200)], 65535);
     for (std::size_t c = 0; c < 3; ++c)
-        EXPECT_TRUE(std::equal(planes[c].begin(), planes[c].begin() + 436160, ws.images.colourFilterUndoPlanes[c].begin()));
+        EXPECT_TRUE(
+            std::equal(planes[c].begin(), planes[c].begin() + 436160, ws.images.colourFilterUndoPlanes[c].begin()));
     undoLastFilter(ws);
     EXPECT_EQ(snapshot(), lum);
     EXPECT_EQ(ws.images.colourPlanes, planes);
