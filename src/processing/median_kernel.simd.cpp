@@ -304,8 +304,19 @@ void filterImage3(const MedianFrames& frames, int firstRow, int powerTenths) {
         const std::uint16_t* source = rowAt(frames.undo, y - 1);
         std::uint16_t* image = rowAt(frames.image, y);
         std::uint16_t* scratch = rowAt(frames.scratch, y);
+        // The next block's rows are fetched while this one is filtered.
+        const int aheadRows = y + 2 * G < kFullHeight ? G : kFullHeight - 1 - y - G;
+        const std::uint16_t* aheadImage = rowAt(frames.image, y + G + 1);
+        const std::uint16_t* aheadUndo = rowAt(frames.undo, y + G + 1);
+        const std::uint16_t* aheadScratch = rowAt(frames.scratch, y + G);
         for (int x0 = 0;; x0 += kLanes) {
             const bool last = x0 + kLanes >= positions;
+            for (int j = 0; j < aheadRows; ++j) {
+                const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(j) * kFullWidth + x0;
+                __builtin_prefetch(aheadImage + at, 0, 3);
+                __builtin_prefetch(aheadUndo + at, 1, 3);
+                __builtin_prefetch(aheadScratch + at, 1, 3);
+            }
             filterColumns3<G>(source, image, scratch, last ? positions - kLanes : x0, power);
             if (last) break;
         }
