@@ -1,9 +1,10 @@
 // The colour synthesis and the anti-alias on a full 752 x 580 mosaic star
 // field, and in the same run their nearest OpenCV counterparts (when OpenCV is
 // installed): the edge-aware demosaicing of a 16-bit frame, and a 7 x 7
-// filter2D plus a 5 x 5 medianBlur on three 16-bit planes. OpenCV runs both
-// with its own threads and on one thread; the ratios at the end are taken
-// against the faster of the two.
+// filter2D plus a 5 x 5 medianBlur on three 16-bit planes. The pairs
+// ours/<operation> and anchor/<operation> run both sides on one thread; OpenCV
+// with its own threads is timed beside them for a look. The ratios at the end
+// are taken within each pair.
 
 #include <benchmark/benchmark.h>
 
@@ -15,12 +16,12 @@
 #include <random>
 #include <string>
 
+#include "bench_workspace.h"
 #include "core/paths.h"
 #include "core/system_platform.h"
 #include "processing/colour_calculation.h"
 #include "processing/colour_post_processing.h"
 #include "processing/colour_synthesis.h"
-#include "bench_workspace.h"
 #include "workspace/workspace.h"
 
 #ifdef VESPERIN_HAVE_OPENCV
@@ -109,23 +110,23 @@ void BM_ColourRepairs(benchmark::State& s) {
     }
 }
 
-BENCHMARK(BM_ColourCalculation)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColourCalculation)->Name("ours/colour_synthesis")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColourRows)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ColourRepairs)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_AntiAlias)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_AntiAlias)->Name("ours/anti_alias")->Unit(benchmark::kMicrosecond);
 
 #ifdef VESPERIN_HAVE_OPENCV
-// Argument: OpenCV's thread count, 0 for its default.
-void setThreads(benchmark::State& s) { cv::setNumThreads(s.range(0) == 0 ? -1 : static_cast<int>(s.range(0))); }
+// threads: OpenCV's thread count, 0 for its default.
+void setThreads(int threads) { cv::setNumThreads(threads == 0 ? -1 : threads); }
 
-void BM_CvDemosaicingEA(benchmark::State& s) {
-    setThreads(s);
+void cvDemosaicingEA(benchmark::State& s, int threads) {
+    setThreads(threads);
     cv::Mat in(kFullHeight, kFullWidth, CV_16U, bench().field.data()), out;
     for (auto _ : s) cv::demosaicing(in, out, cv::COLOR_BayerBG2BGR_EA);
 }
 
-void BM_CvFilter2DMedianBlur(benchmark::State& s) {
-    setThreads(s);
+void cvFilter2DMedianBlur(benchmark::State& s, int threads) {
+    setThreads(threads);
     static const float w[49] = {0, 1, 2, 3, 2, 1, 0, 1, 2, 3, 4, 3, 2, 1, 2, 3, 6, 9, 6, 3, 2, 3, 4, 9, 12,
                                 9, 4, 3, 2, 3, 6, 9, 6, 3, 2, 1, 2, 3, 4, 3, 2, 1, 0, 1, 2, 3, 2, 1, 0};
     const cv::Mat kernel = cv::Mat(7, 7, CV_32F, const_cast<float*>(w)) / 156.0f;
@@ -139,8 +140,15 @@ void BM_CvFilter2DMedianBlur(benchmark::State& s) {
         }
 }
 
-BENCHMARK(BM_CvDemosaicingEA)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CvFilter2DMedianBlur)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void anchorColourSynthesis(benchmark::State& s) { cvDemosaicingEA(s, 1); }
+void anchorAntiAlias(benchmark::State& s) { cvFilter2DMedianBlur(s, 1); }
+void BM_CvDemosaicingEAThreads(benchmark::State& s) { cvDemosaicingEA(s, 0); }
+void BM_CvFilter2DMedianBlurThreads(benchmark::State& s) { cvFilter2DMedianBlur(s, 0); }
+
+BENCHMARK(anchorColourSynthesis)->Name("anchor/colour_synthesis")->Unit(benchmark::kMicrosecond);
+BENCHMARK(anchorAntiAlias)->Name("anchor/anti_alias")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CvDemosaicingEAThreads)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CvFilter2DMedianBlurThreads)->Unit(benchmark::kMicrosecond);
 #endif
 
 // Prints the usual table and keeps each benchmark's time per iteration.
@@ -170,27 +178,16 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const double calculation = reporter.fastest("BM_ColourCalculation");
-    const double demosaic = reporter.fastest("BM_CvDemosaicingEA");
-    const double antiAlias = reporter.fastest("BM_AntiAlias");
-    const double filters = reporter.fastest("BM_CvFilter2DMedianBlur");
-    if (calculation > 0 && demosaic > 0)
-        std::printf("ratio colour calculation / OpenCV demosaicing EA: %.2f (target at most 2)\n",
-                    calculation / demosaic);
-    // On a busy machine the wall clock also counts the time other programs
-    // take; the processor time of this thread is steadier. OpenCV's run on
-    // one thread is the fair one here (its own threads do not count).
-    const double calculationCpu = reporter.fastest("BM_ColourCalculation", true);
-    const double demosaicCpu = reporter.cpuSeconds["BM_CvDemosaicingEA/1"];
-    if (calculationCpu > 0 && demosaicCpu > 0)
-        std::printf("ratio in processor time against one OpenCV thread: %.2f\n", calculationCpu / demosaicCpu);
-    if (antiAlias > 0 && filters > 0)
-        std::printf(
-            "ratio anti-alias / OpenCV filter2D 7x7 + medianBlur 5x5 on three planes: %.2f (target at most 1.5)\n",
-            antiAlias / filters);
-    const double antiAliasCpu = reporter.fastest("BM_AntiAlias", true);
-    const double filtersCpu = reporter.cpuSeconds["BM_CvFilter2DMedianBlur/1"];
-    if (antiAliasCpu > 0 && filtersCpu > 0)
-        std::printf("ratio in processor time against one OpenCV thread: %.2f\n", antiAliasCpu / filtersCpu);
+    // Wall clock and, steadier on a busy machine, the processor time of the
+    // thread (OpenCV on one thread: its own threads would not count).
+    auto ratio = [&](const char* op, const char* what, double target) {
+        const std::string ours = std::string("ours/") + op, anchor = std::string("anchor/") + op;
+        const double t = reporter.fastest(ours), a = reporter.fastest(anchor);
+        const double tc = reporter.fastest(ours, true), ac = reporter.fastest(anchor, true);
+        if (t > 0 && a > 0)
+            std::printf("ratio %s: %.2f, in processor time %.2f (target at most %.1f)\n", what, t / a, tc / ac, target);
+    };
+    ratio("colour_synthesis", "colour calculation / OpenCV demosaicing EA", 2.0);
+    ratio("anti_alias", "anti-alias / OpenCV filter2D 7x7 + medianBlur 5x5 on three planes", 1.5);
     return 0;
 }

@@ -52,13 +52,20 @@ struct Bench {
     std::unique_ptr<Workspace> ws;
 };
 
-void BM_RefreshDisplay(benchmark::State& state) {
+// The grey refresh of a full frame, with or without the display stretch: the
+// reduction, range scan, stretch and the bitmap file. The goal is read from the
+// CPU time of ours/display_refresh (display stretch on); the file's write-back
+// to the disk is the kernel's, later, and not counted.
+void refreshDisplay(benchmark::State& state, bool displayStretch) {
     Bench b;
-    b.ws->display.displayStretch = state.range(0) != 0;
+    b.ws->display.displayStretch = displayStretch;
     for (auto _ : state) benchmark::DoNotOptimize(refreshDisplayFiles(*b.ws));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(kFullPixels) * 2);
 }
-BENCHMARK(BM_RefreshDisplay)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+void BM_RefreshDisplay(benchmark::State& state) { refreshDisplay(state, true); }
+void BM_RefreshDisplayUnstretched(benchmark::State& state) { refreshDisplay(state, false); }
+BENCHMARK(BM_RefreshDisplay)->Name("ours/display_refresh")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RefreshDisplayUnstretched)->Name("display_refresh_unstretched")->Unit(benchmark::kMicrosecond);
 
 void BM_ReduceAndStretch(benchmark::State& state) {
     Bench b;

@@ -100,10 +100,6 @@ void onOwnOutput(benchmark::State& state, bool colourImage, F op) {
 
 NoProgress none;
 
-void BM_StretchPass(benchmark::State& s) {
-    fillSineStretch(bench().ws.images.stretchLookupTable);
-    onField(s, [](Workspace& ws) { contrastStretchPass(ws, none); });
-}
 void BM_NormalStretch(benchmark::State& s) {
     onField(s, [](Workspace& ws) { normalStretch(ws, 10, 200, none); });
 }
@@ -196,19 +192,6 @@ void BM_Memcpy(benchmark::State& s) {
     }
     s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations()) * static_cast<std::int64_t>(kFullPixels) * 2);
 }
-void BM_PlainLut16(benchmark::State& s) {
-    Bench& b = bench();
-    std::vector<std::uint16_t> lut(65536);
-    for (int i = 0; i < 65536; ++i) lut[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(65535 - i);
-    for (auto _ : s) {
-        const std::uint16_t* in = b.field.data();
-        std::uint16_t* out = b.ws.images.undoBuffer.data();
-        for (std::size_t i = 0; i < kFullPixels; ++i) out[i] = lut[in[i]];
-        benchmark::DoNotOptimize(out);
-    }
-    s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations()) * static_cast<std::int64_t>(kFullPixels) * 2);
-}
-
 #ifdef VESPERIN_HAVE_OPENCV
 cv::Mat fieldMat() {
     cv::setNumThreads(1);
@@ -253,8 +236,6 @@ BENCHMARK(BM_CvFilter2D)->Arg(3)->Arg(5)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 BENCHMARK(BM_Memcpy)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PlainLut16)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StretchPass)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NormalStretch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LogStretch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RemoveBackground)->Unit(benchmark::kMicrosecond);

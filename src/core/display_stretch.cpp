@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/display_stretch_kernel.h"
 #include "core/exposure_time.h"
 
 namespace vesperin {
@@ -32,27 +33,15 @@ GreyLevels gammaTable(int black) {
 }
 
 void reduceToDisplay(CoreWorkspace& ws) {
-    const std::uint16_t* raw = ws.images.rawFrameBuffer.data();
-    std::uint8_t* out = ws.images.displayBuffer.data();
-    const std::size_t n = usedDisplayBytes(ws);
-    for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(raw[i] >> 8);
+    static constexpr auto kernels = VESPERIN_SIMD_KERNELS(reduceToHighBytes);
+    kernels.best()(ws.images.rawFrameBuffer.data(), ws.images.displayBuffer.data(), usedDisplayBytes(ws));
 }
 
 void scanDisplayRange(CoreWorkspace& ws) {
-    const std::uint8_t* d = ws.images.displayBuffer.data();
-    const std::size_t n = usedDisplayBytes(ws);
-    // Two branch-free passes that the compiler vectorises. The minimum of at
-    // least 1 is found as the minimum of v - 1 with 0 wrapping to 255.
-    std::uint8_t maximum = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t v = d[i];
-        const auto keep = static_cast<std::uint8_t>(-static_cast<int>(v < 253));
-        maximum = std::max<std::uint8_t>(maximum, v & keep);
-    }
-    std::uint8_t wrapped = 255;
-    for (std::size_t i = 0; i < n; ++i) wrapped = std::min<std::uint8_t>(wrapped, static_cast<std::uint8_t>(d[i] - 1));
-    ws.display.displayMaximum = maximum;
-    ws.display.displayMinimum = wrapped == 255 ? 255 : static_cast<std::uint8_t>(wrapped + 1);
+    static constexpr auto kernels = VESPERIN_SIMD_KERNELS(scanDisplayBytes);
+    const DisplayRange range = kernels.best()(ws.images.displayBuffer.data(), usedDisplayBytes(ws));
+    ws.display.displayMaximum = range.maximum;
+    ws.display.displayMinimum = range.minimum;
 }
 
 void applyDisplayStretch(CoreWorkspace& ws) {
@@ -64,9 +53,8 @@ void applyDisplayStretch(CoreWorkspace& ws) {
     for (int v = 0; v < 256; ++v)
         map[static_cast<std::size_t>(v)] =
             v < 253 ? t[static_cast<std::size_t>(std::max(0, v - minimum))] : static_cast<std::uint8_t>(v);
-    std::uint8_t* d = ws.images.displayBuffer.data();
-    const std::size_t n = usedDisplayBytes(ws);
-    for (std::size_t i = 0; i < n; ++i) d[i] = map[d[i]];
+    static constexpr auto kernels = VESPERIN_SIMD_KERNELS(mapDisplayBytes);
+    kernels.best()(ws.images.displayBuffer.data(), usedDisplayBytes(ws), map.data());
 
     if (ws.image.focusMode && ws.display.focusAutoExposure) {
         auto& s = ws.settings;

@@ -9,6 +9,7 @@ ImageArrays::ImageArrays()
       displayBuffer(kDisplayBufferBytes),
       colourDisplayBuffer(kColourDisplayBytes),
       stretchLookupTable(kStretchTableSize),
+      stretchPassTable(kStretchTableSize),
       hotPixelList(kHotPixelCapacity),
       fileScratchArea(kFileScratchBytes),
       medianWorkBuffer(kMedianWorkElements) {

@@ -57,6 +57,9 @@ struct ImageArrays {
     std::array<Plane8, 3> eightBitColourPlanes;
     std::array<Plane16, 3> guideFrameBuffers;
     Plane16 stretchLookupTable;
+    // The stretch curve widened to one final value per 16-bit value, made by
+    // each contrast-stretch pass from the stretch lookup table.
+    Plane16 stretchPassTable;
     std::vector<std::uint32_t> hotPixelList;
     std::size_t hotPixelCount = 0;
     Plane8 fileScratchArea;

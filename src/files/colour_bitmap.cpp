@@ -1,6 +1,7 @@
 #include "files/colour_bitmap.h"
 
 #include "core/safe_file.h"
+#include "core/swap_file.h"
 #include "files/byte_order.h"
 
 namespace vesperin {
@@ -19,9 +20,10 @@ std::array<std::uint8_t, kColourBitmapHeaderBytes> colourBitmapHeader() {
     return h;
 }
 
-BitmapResult writeColourBitmap(const std::filesystem::path& path, const std::uint8_t* colourDisplay) {
-    // Rewritten on every refresh: not flushed to disk (see SafeFileWriter).
-    SafeFileWriter out(path, /*durable=*/false);
+namespace {
+
+template <typename Writer>
+BitmapResult writeColourBitmapWith(Writer& out, const std::uint8_t* colourDisplay) {
     if (!out.open()) return BitmapResult::CannotCreate;
     const auto header = colourBitmapHeader();
     if (!out.write(header.data(), header.size())) return BitmapResult::HeaderShort;
@@ -30,6 +32,19 @@ BitmapResult writeColourBitmap(const std::filesystem::path& path, const std::uin
             return BitmapResult::PixelsShort;
     if (!out.commit()) return BitmapResult::PixelsShort;
     return BitmapResult::Ok;
+}
+
+}  // namespace
+
+BitmapResult writeColourBitmap(const std::filesystem::path& path, const std::uint8_t* colourDisplay,
+                               BitmapRenewal renewal) {
+    // Not flushed to disk: the display file is rewritten on every refresh.
+    if (renewal == BitmapRenewal::SwapWithSpare) {
+        SwapFileWriter out(path);
+        return writeColourBitmapWith(out, colourDisplay);
+    }
+    SafeFileWriter out(path, /*durable=*/false);
+    return writeColourBitmapWith(out, colourDisplay);
 }
 
 }  // namespace vesperin

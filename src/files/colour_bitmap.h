@@ -20,6 +20,7 @@ std::array<std::uint8_t, kColourBitmapHeaderBytes> colourBitmapHeader();
 
 // Writes the 752 x 580 colour display buffer as a 24-bit bitmap, safely: the
 // previous file stays as it was when the write fails.
-BitmapResult writeColourBitmap(const std::filesystem::path& path, const std::uint8_t* colourDisplay);
+BitmapResult writeColourBitmap(const std::filesystem::path& path, const std::uint8_t* colourDisplay,
+                               BitmapRenewal renewal = BitmapRenewal::Replace);
 
 }  // namespace vesperin

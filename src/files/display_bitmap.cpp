@@ -15,13 +15,13 @@ BitmapResult writeGreyDisplayBitmap(CoreWorkspace& ws) {
     const int side = focus ? kFocusSize : 0;
     return writeGreyBitmap(ws.platform.paths.map(focus ? kFocusBitmapFile : kDisplayBitmapFile),
                            ws.images.displayBuffer.data(), focus ? side : kFullWidth, focus ? side : kFullHeight,
-                           levels);
+                           levels, BitmapRenewal::SwapWithSpare);
 }
 
-BitmapResult writeColourDisplayBitmap(CoreWorkspace& ws, const std::filesystem::path& path,
-                                      const ColourPassHook& hook) {
+BitmapResult writeColourDisplayBitmap(CoreWorkspace& ws, const std::filesystem::path& path, const ColourPassHook& hook,
+                                      BitmapRenewal renewal) {
     refreshColourDisplay(ws, hook);
-    return writeColourBitmap(path, ws.images.colourDisplayBuffer.data());
+    return writeColourBitmap(path, ws.images.colourDisplayBuffer.data(), renewal);
 }
 
 bool showsColourDisplay(const CoreWorkspace& ws) { return ws.image.colourImage && !ws.image.focusMode; }
@@ -29,7 +29,8 @@ bool showsColourDisplay(const CoreWorkspace& ws) { return ws.image.colourImage &
 BitmapResult refreshDisplayFiles(CoreWorkspace& ws, const ColourPassHook& hook) {
     BitmapResult result;
     if (showsColourDisplay(ws)) {
-        result = writeColourDisplayBitmap(ws, ws.platform.paths.map(kDisplayBitmapFile), hook);
+        result =
+            writeColourDisplayBitmap(ws, ws.platform.paths.map(kDisplayBitmapFile), hook, BitmapRenewal::SwapWithSpare);
     } else {
         reduceToDisplay(ws);
         result = writeGreyDisplayBitmap(ws);

@@ -14,13 +14,14 @@ inline constexpr const char* kDisplayBitmapFile = "c:\\Autosave\\zavuzozud.bmp";
 inline constexpr const char* kFocusBitmapFile = "c:\\Autosave\\vesperincf.bmp";
 
 // Writes the grey display bitmap (focus file in focus mode) as the refresh
-// does: range scan and stretch when needed, then header and rows.
+// does: range scan and stretch when needed, then header and rows, swapped in
+// with the file's spare.
 BitmapResult writeGreyDisplayBitmap(CoreWorkspace& ws);
 
 // Builds the colour display of a colour image as the refresh does and writes
 // it as the 24-bit file at `path`.
 BitmapResult writeColourDisplayBitmap(CoreWorkspace& ws, const std::filesystem::path& path,
-                                      const ColourPassHook& hook = {});
+                                      const ColourPassHook& hook = {}, BitmapRenewal renewal = BitmapRenewal::Replace);
 
 // Whether the refresh shows the image through the colour display: a colour
 // image, outside focus mode (a focus frame is always grey).

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/safe_file.h"
+#include "core/swap_file.h"
 
 namespace vesperin {
 
@@ -36,9 +37,11 @@ std::array<std::uint8_t, kBitmapHeaderBytes> greyBitmapHeader(int width, int hei
     return h;
 }
 
-BitmapResult writeGreyBitmap(const std::filesystem::path& path, const std::uint8_t* pixels, int width, int height,
-                             const GreyLevels& levels) {
-    SafeFileWriter out(path, /*durable=*/false);
+namespace {
+
+template <typename Writer>
+BitmapResult writeGreyBitmapWith(Writer& out, const std::uint8_t* pixels, int width, int height,
+                                 const GreyLevels& levels) {
     if (!out.open()) return BitmapResult::CannotCreate;
     auto header = greyBitmapHeader(width, height, levels);
     if (!out.write(header.data(), header.size())) return BitmapResult::HeaderShort;
@@ -63,6 +66,18 @@ BitmapResult writeGreyBitmap(const std::filesystem::path& path, const std::uint8
     if (fill && !out.write(block, fill)) return BitmapResult::PixelsShort;
     if (!out.commit()) return BitmapResult::PixelsShort;
     return BitmapResult::Ok;
+}
+
+}  // namespace
+
+BitmapResult writeGreyBitmap(const std::filesystem::path& path, const std::uint8_t* pixels, int width, int height,
+                             const GreyLevels& levels, BitmapRenewal renewal) {
+    if (renewal == BitmapRenewal::SwapWithSpare) {
+        SwapFileWriter out(path);
+        return writeGreyBitmapWith(out, pixels, width, height, levels);
+    }
+    SafeFileWriter out(path, /*durable=*/false);
+    return writeGreyBitmapWith(out, pixels, width, height, levels);
 }
 
 }  // namespace vesperin

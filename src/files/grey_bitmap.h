@@ -19,6 +19,6 @@ std::array<std::uint8_t, kBitmapHeaderBytes> greyBitmapHeader(int width, int hei
 // Writes `pixels` (width x height, top row first) as a grey bitmap, safely:
 // the previous file stays as it was when the write fails.
 BitmapResult writeGreyBitmap(const std::filesystem::path& path, const std::uint8_t* pixels, int width, int height,
-                             const GreyLevels& levels);
+                             const GreyLevels& levels, BitmapRenewal renewal = BitmapRenewal::Replace);
 
 }  // namespace vesperin

@@ -7,67 +7,12 @@
 #include "processing/colour_calculation_kernel.h"
 
 #if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("O3")
+#pragma GCC optimize("O3")  // the row split and the border luminance vectorise
 #endif
 
 namespace vesperin {
 
-namespace colour_kernel {
-
-namespace sse2 {
-constexpr int kLanes = 4;
-#include "processing/colour_calculation_lanes.inc"
-}  // namespace sse2
-
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define VESPERIN_COLOUR_AVX2 1
-#pragma GCC push_options
-#pragma GCC target("avx2")
-namespace avx2 {
-constexpr int kLanes = 8;
-#include "processing/colour_calculation_lanes.inc"
-}  // namespace avx2
-#pragma GCC pop_options
-#endif
-
 namespace {
-
-// Every computed row of one mosaic arrangement and weight set: the phases of
-// the two column classes are fixed for the whole row.
-template <Variant Odd, Variant Even, ColourWeightSet Set, bool Wide>
-void computeRow(const RowSources& src, const RowTargets& out, bool evenRow, bool binnedEven) {
-#ifdef VESPERIN_COLOUR_AVX2
-    if constexpr (Wide) return avx2::computePairs<Odd, Even, Set>(src, out, evenRow, binnedEven);
-#endif
-    sse2::computePairs<Odd, Even, Set>(src, out, evenRow, binnedEven);
-}
-
-using RowFunction = void (*)(const RowSources&, const RowTargets&, bool, bool);
-
-template <ColourWeightSet Set, bool Wide>
-RowFunction rowFunctionFor(int column, int row) {
-    // Odd columns carry the starting column phase, even columns the other.
-    if (column == 0 && row == 0) return computeRow<variantFor(0, 0), variantFor(1, 0), Set, Wide>;
-    if (column == 0 && row == 1) return computeRow<variantFor(0, 1), variantFor(1, 1), Set, Wide>;
-    if (column == 1 && row == 0) return computeRow<variantFor(1, 0), variantFor(0, 0), Set, Wide>;
-    return computeRow<variantFor(1, 1), variantFor(0, 1), Set, Wide>;
-}
-
-template <bool Wide>
-RowFunction rowFunctionOf(ColourWeightSet set, int column, int row) {
-    switch (set) {
-        case ColourWeightSet::Night:
-            return rowFunctionFor<ColourWeightSet::Night, Wide>(column, row);
-        case ColourWeightSet::InfraredDaylight:
-            return rowFunctionFor<ColourWeightSet::InfraredDaylight, Wide>(column, row);
-        default:
-            return rowFunctionFor<ColourWeightSet::Daylight, Wide>(column, row);
-    }
-}
-
-RowFunction rowFunction(ColourWeightSet set, int column, int row, bool wide) {
-    return wide ? rowFunctionOf<true>(set, column, row) : rowFunctionOf<false>(set, column, row);
-}
 
 // Border luminance: trunc((L(x) + L(x + 1)) / 1.7) is exactly 10 s / 17 in
 // integers (the double quotient never crosses a whole number), capped.
@@ -79,16 +24,6 @@ void borderLuminance(const std::uint16_t* row, std::uint16_t* lum, int count) {
 }
 
 }  // namespace
-}  // namespace colour_kernel
-
-bool colourCalculationWideAvailable() {
-#ifdef VESPERIN_COLOUR_AVX2
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-#else
-    return false;
-#endif
-}
 
 ColourWeightSet colourWeightSet(bool irFilterUsed, bool daylight) {
     if (!daylight) return ColourWeightSet::Night;
@@ -98,12 +33,14 @@ ColourWeightSet colourWeightSet(bool irFilterUsed, bool daylight) {
 ColourWeights colourWeights(ColourWeightSet set) { return colour_kernel::weightsOf(set); }
 
 void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase phase, Progress& progress) {
-    colourCalculation(ws, weights, phase, progress, colourCalculationWideAvailable());
+    colourCalculation(ws, weights, phase, progress, widestInstructionSet());
 }
 
-void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase phase, Progress& progress, bool wide) {
+void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase phase, Progress& progress,
+                       InstructionSet set) {
     using namespace colour_kernel;
-    wide = wide && colourCalculationWideAvailable();
+    static constexpr auto kernels = VESPERIN_SIMD_KERNELS(colourCalculationRow);
+    const auto computeRow = kernels.on(set);
     const std::uint16_t* raw = ws.images.rawFrameBuffer.data();
     std::uint16_t* lum = ws.images.filterScratchBuffer.data();
     std::uint16_t* red = ws.images.colourPlanes[kRed].data();
@@ -128,7 +65,7 @@ void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase p
         } else if (!(binned && y % 2 == 1)) {
             const RowSources src(splitOf(y), splitOf(y - 2), splitOf(y + 2));
             const RowTargets out{row(lum, y), row(red, y), row(blue, y), row(green, y)};
-            rowFunction(weights, phase.column, rowPhase, wide)(src, out, y % 2 == 0, binned && y % 2 == 0);
+            computeRow(src, out, weights, phase.column, rowPhase, y % 2 == 0, binned && y % 2 == 0);
         }
         row(lum, y)[751] = row(raw, y)[751];
         for (std::uint16_t* p : {red, blue, green}) row(p, y)[0] = row(p, y)[751] = 0;

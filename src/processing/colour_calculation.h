@@ -4,6 +4,7 @@
 // filter colours), and a luminance from itself and its left neighbour.
 
 #include "core/core_workspace.h"
+#include "core/instruction_set.h"
 #include "processing/progress.h"
 
 namespace vesperin {
@@ -30,12 +31,11 @@ struct MosaicPhase {
 // Rows 0..578 of the colour planes and of the luminance (in the filter
 // scratch buffer) from the raw frame; row 579 is not calculated. With
 // `binned frame` the odd rows keep their pixels 1..750 as they were.
-// Runs on AVX2 vectors where the processor has them.
+// Runs on the widest vectors the processor has.
 void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase phase, Progress& progress);
-
-// As above, on the baseline SSE2 vectors when `wide` is false (for tests:
-// both give the same planes). True only where the processor has AVX2.
-bool colourCalculationWideAvailable();
-void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase phase, Progress& progress, bool wide);
+// As above on the vectors of one instruction set (the baseline's where the
+// processor lacks it), for the tests: every set gives the same planes.
+void colourCalculation(CoreWorkspace& ws, ColourWeightSet weights, MosaicPhase phase, Progress& progress,
+                       InstructionSet set);
 
 }  // namespace vesperin

@@ -6,6 +6,7 @@
 // The dialog, the settings file and the display refresh are the caller's.
 
 #include "core/core_workspace.h"
+#include "core/instruction_set.h"
 #include "core/settings_record.h"
 #include "processing/progress.h"
 
@@ -59,7 +60,10 @@ void colourCalculationAndRepair(CoreWorkspace& ws, const ColourSynthesisOptions&
 
 enum class AntiAliasResult { Done, NotColour };
 
-// The three passes over the colour planes; no display refresh.
+// The three passes over the colour planes; no display refresh. On the widest
+// vectors the processor has, or on those of one set (for the tests: every set
+// gives the same planes).
 AntiAliasResult antiAlias(CoreWorkspace& ws, Progress& progress);
+AntiAliasResult antiAlias(CoreWorkspace& ws, Progress& progress, InstructionSet set);
 
 }  // namespace vesperin

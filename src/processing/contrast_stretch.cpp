@@ -1,9 +1,11 @@
 #include "processing/contrast_stretch.h"
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "core/label_marker.h"
+#include "processing/contrast_stretch_kernel.h"
 #include "processing/history.h"
 #include "processing/stretch_tables.h"
 
@@ -11,9 +13,7 @@ namespace vesperin {
 
 namespace {
 
-void mapPixels(std::uint16_t* p, std::size_t n, const std::uint16_t* table) {
-    for (std::size_t i = 0; i < n; ++i) p[i] = static_cast<std::uint16_t>(2u * table[p[i] >> 1]);
-}
+constexpr std::size_t kLabelBandPixels = 7520;
 
 StretchOutcome runAndRecord(CoreWorkspace& ws, Progress& progress, const std::string& line) {
     if (contrastStretchPass(ws, progress) == PassResult::Cancelled) return StretchOutcome::Cancelled;
@@ -25,19 +25,31 @@ StretchOutcome runAndRecord(CoreWorkspace& ws, Progress& progress, const std::st
 
 PassResult contrastStretchPass(CoreWorkspace& ws, Progress& progress) {
     progress.begin(kContrastStretchTitle);
-    takeUndoCopy(ws);
+    // The undo copy is taken as the pass goes: each block is copied to the undo
+    // buffer in the same loop that maps it, and the table holds the final values.
+    ws.image.colourUndoValid = false;
     std::uint16_t* raw = ws.images.rawFrameBuffer.data();
-    const std::uint16_t* table = ws.images.stretchLookupTable.data();
-    if (!hasLabelMarker(ws)) mapPixels(raw, 7520, table);
+    std::uint16_t* undo = ws.images.undoBuffer.data();
+    std::uint16_t* table = ws.images.stretchPassTable.data();
+    expandStretchTable(ws.images.stretchLookupTable.data(), table);
+    if (hasLabelMarker(ws))
+        std::memcpy(undo, raw, kLabelBandPixels * sizeof *raw);
+    else
+        stretchPixels(raw, undo, kLabelBandPixels, table);
+    std::size_t done = kLabelBandPixels;
     int position = 0;
     for (int block = 0; block < kStretchBlocks; ++block) {
         progress.step(position, kProgressRange);
         if (progress.cancelRequested()) {
-            copyFrame(ws.images.undoBuffer, ws.images.rawFrameBuffer);
+            // The undo buffer holds the original up to `done`; the rest of the
+            // image is still the original. Both end up whole again.
+            std::memcpy(undo + done, raw + done, (kFullPixels - done) * sizeof *raw);
+            std::memcpy(raw, undo, done * sizeof *raw);
             progress.end();
             return PassResult::Cancelled;
         }
-        mapPixels(raw + 7520 + static_cast<std::size_t>(block) * kStretchBlockPixels, kStretchBlockPixels, table);
+        stretchPixels(raw + done, undo + done, kStretchBlockPixels, table);
+        done += kStretchBlockPixels;
         position += 16;
     }
     progress.end();

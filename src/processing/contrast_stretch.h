@@ -13,9 +13,9 @@ inline constexpr int kStretchBlocks = 20;
 inline constexpr int kStretchBlockPixels = 21432;  // 20 x 21,432 + 7,520 = 436,160
 inline constexpr int kProgressRange = 256;
 
-// Takes the undo copy, then every pixel (the label band excepted) becomes
-// 2 x table[pixel / 2], in 20 blocks with progress. A cancelled pass puts the
-// image back from the undo copy.
+// Takes the undo copy and turns every pixel (the label band excepted) into
+// 2 x table[pixel / 2], in 20 blocks with progress. A cancelled pass leaves the
+// image and its undo copy as the original.
 PassResult contrastStretchPass(CoreWorkspace& ws, Progress& progress);
 
 enum class StretchOutcome { Applied, NothingDone, Cancelled };

@@ -30,17 +30,22 @@ protected:
     }
 };
 
-TEST_F(AntiAliasTest, MatchesThePlainThreePassesBitForBit) {
+TEST_F(AntiAliasTest, MatchesThePlainThreePassesBitForBitOnEverySet) {
     for (unsigned seed : {1u, 2u}) {
         paint(seed);
         ws.image.colourImage = true;
+        const auto painted = planes;
         std::array<std::vector<std::uint16_t>, 3> expected;
         for (std::size_t c = 0; c < 3; ++c) expected[c].assign(planes[c].begin(), planes[c].begin() + 436160);
         reference::antiAlias(expected);
-        ASSERT_EQ(antiAlias(ws, none), AntiAliasResult::Done);
-        for (std::size_t c = 0; c < 3; ++c)
-            for (std::size_t i = 0; i < 436160; ++i)
-                ASSERT_EQ(planes[c][i], expected[c][i]) << "plane " << c << " x " << i % 752 << " y " << i / 752;
+        for (InstructionSet set : availableInstructionSets()) {
+            planes = painted;
+            ASSERT_EQ(antiAlias(ws, none, set), AntiAliasResult::Done);
+            for (std::size_t c = 0; c < 3; ++c)
+                for (std::size_t i = 0; i < 436160; ++i)
+                    ASSERT_EQ(planes[c][i], expected[c][i])
+                        << instructionSetName(set) << " plane " << c << " x " << i % 752 << " y " << i / 752;
+        }
     }
 }
 

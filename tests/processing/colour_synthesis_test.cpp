@@ -108,9 +108,12 @@ TEST_P(ColourAgainstReference, CalculationAndRepairMatchThePlainVersionBitForBit
 
     reference::Frame f = referenceFrame();
     reference::calculate(f, {c.column, c.row}, c.binned, w.red, w.blue, w.green);
-    // The baseline vectors first, then the widest the processor has.
-    colourCalculation(ws, c.weights, MosaicPhase{c.column, c.row}, none, false);
-    expectSameAs(f);
+    // Every instruction set the processor has, then the program's choice.
+    for (InstructionSet set : availableInstructionSets()) {
+        SCOPED_TRACE(std::string(instructionSetName(set)));
+        colourCalculation(ws, c.weights, MosaicPhase{c.column, c.row}, none, set);
+        expectSameAs(f);
+    }
     colourCalculation(ws, c.weights, MosaicPhase{c.column, c.row}, none);
     expectSameAs(f);
 

@@ -1,8 +1,11 @@
+#include "processing/contrast_stretch.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 
-#include "processing/contrast_stretch.h"
+#include "processing/contrast_stretch_kernel.h"
 #include "processing/history.h"
 #include "processing/undo.h"
 #include "processing_fixture.h"
@@ -41,7 +44,8 @@ protected:
     NoProgress none;
     // Writes each raw value into a pixel below the label band and returns what the stretch made of it.
     void expectMaps(const Case& c) {
-        for (std::size_t k = 0; k < c.rawToOut.size(); ++k) px(static_cast<int>(k), 100) = static_cast<std::uint16_t>(c.rawToOut[k].first);
+        for (std::size_t k = 0; k < c.rawToOut.size(); ++k)
+            px(static_cast<int>(k), 100) = static_cast<std::uint16_t>(c.rawToOut[k].first);
         ASSERT_EQ(c.run(ws, none), StretchOutcome::Applied) << c.name;
         for (std::size_t k = 0; k < c.rawToOut.size(); ++k)
             EXPECT_EQ(px(static_cast<int>(k), 100), c.rawToOut[k].second) << c.name << " raw " << c.rawToOut[k].first;
@@ -51,23 +55,34 @@ protected:
 
 TEST_F(ContrastStretchTest, CurvesMapTheirEdgeValues) {
     const std::vector<Case> cases = {
-        {"normal 0/255", [](Workspace& w, Progress& p) { return normalStretch(w, 0, 255, p); },
+        {"normal 0/255",
+         [](Workspace& w, Progress& p) { return normalStretch(w, 0, 255, p); },
          {{0, 0}, {1001, 1000}, {65279, 65278}, {65280, 65534}, {65535, 65534}},
          "Normal Stretch : max 255 ,min 0"},
-        {"normal 0/300", [](Workspace& w, Progress& p) { return normalStretch(w, 0, 300, p); },
-         {{65535, 55702}, {0, 0}}, "Normal Stretch : max 300 ,min 0"},
-        {"normal 10/20", [](Workspace& w, Progress& p) { return normalStretch(w, 10, 20, p); },
-         {{2559, 0}, {2560, 0}, {5119, 65228}, {5120, 65534}}, "Normal Stretch : max 20 ,min 10"},
+        {"normal 0/300",
+         [](Workspace& w, Progress& p) { return normalStretch(w, 0, 300, p); },
+         {{65535, 55702}, {0, 0}},
+         "Normal Stretch : max 300 ,min 0"},
+        {"normal 10/20",
+         [](Workspace& w, Progress& p) { return normalStretch(w, 10, 20, p); },
+         {{2559, 0}, {2560, 0}, {5119, 65228}, {5120, 65534}},
+         "Normal Stretch : max 20 ,min 10"},
         {"invert", invertImage, {{0, 65534}, {65535, 0}, {1, 65534}}, "Invert Image to Negative"},
         {"log", logStretch, {{0, 0}, {1, 0}, {65535, 65522}}, "Log Stretch"},
         {"antilog", antiLogStretch, {{0, 0}, {65523, 65520}, {65524, 65534}, {65535, 65534}}, "Anti-Log Stretch"},
         {"sine", sineStretch, {{0, 0}, {32768, 32766}, {65535, 65530}}, "Sine Stretch"},
-        {"power 2", [](Workspace& w, Progress& p) { return powerStretch(w, 2.0, p); },
-         {{65535, 65532}, {32768, 16384}, {2, 0}}, "Power Stretch : 2.0"},
-        {"non-linear 1", [](Workspace& w, Progress& p) { return nonLinearStretch(w, 1, p); },
-         {{12345, 12344}, {65535, 65534}}, "Non-Linear Stretch : power 1"},
-        {"non-linear 25", [](Workspace& w, Progress& p) { return nonLinearStretch(w, 25, p); },
-         {{0, 0}, {65535, 65534}, {2, 48}}, "Non-Linear Stretch : power 25"},
+        {"power 2",
+         [](Workspace& w, Progress& p) { return powerStretch(w, 2.0, p); },
+         {{65535, 65532}, {32768, 16384}, {2, 0}},
+         "Power Stretch : 2.0"},
+        {"non-linear 1",
+         [](Workspace& w, Progress& p) { return nonLinearStretch(w, 1, p); },
+         {{12345, 12344}, {65535, 65534}},
+         "Non-Linear Stretch : power 1"},
+        {"non-linear 25",
+         [](Workspace& w, Progress& p) { return nonLinearStretch(w, 25, p); },
+         {{0, 0}, {65535, 65534}, {2, 48}},
+         "Non-Linear Stretch : power 25"},
     };
     for (const Case& c : cases) {
         resetHistory(ws);
@@ -77,7 +92,9 @@ TEST_F(ContrastStretchTest, CurvesMapTheirEdgeValues) {
 
 TEST_F(ContrastStretchTest, RemoveBackgroundUsesTheDisplayBlackLevel) {
     ws.display.displayBlackLevel = 40;
-    expectMaps({"background 40", removeBackground, {{9727, 0}, {9728, 0}, {9730, 2}, {65535, 65534}},
+    expectMaps({"background 40",
+                removeBackground,
+                {{9727, 0}, {9728, 0}, {9730, 2}, {65535, 65534}},
                 "Background Removed : min 38"});
     resetHistory(ws);
     ws.display.displayBlackLevel = 2;
@@ -101,12 +118,14 @@ TEST_F(ContrastStretchTest, PowerOneAndNormalWithBlackAboveWhiteDoNothing) {
 }
 
 TEST_F(ContrastStretchTest, EveryStretchKeepsTheLabelBand) {
-    const std::vector<Stretch> all = {
-        [](Workspace& w, Progress& p) { return normalStretch(w, 3, 200, p); },
-        [](Workspace& w, Progress& p) { return powerStretch(w, 0.5, p); },
-        sineStretch, removeBackground,
-        [](Workspace& w, Progress& p) { return nonLinearStretch(w, 25, p); },
-        logStretch, antiLogStretch, invertImage};
+    const std::vector<Stretch> all = {[](Workspace& w, Progress& p) { return normalStretch(w, 3, 200, p); },
+                                      [](Workspace& w, Progress& p) { return powerStretch(w, 0.5, p); },
+                                      sineStretch,
+                                      removeBackground,
+                                      [](Workspace& w, Progress& p) { return nonLinearStretch(w, 25, p); },
+                                      logStretch,
+                                      antiLogStretch,
+                                      invertImage};
     ws.display.displayBlackLevel = 60;
     for (const Stretch& s : all) {
         randomImage(7);
@@ -143,7 +162,37 @@ TEST_F(ContrastStretchTest, PassReportsTwentyBlocksAndCanBeCancelled) {
     resetHistory(ws);
     EXPECT_EQ(sineStretch(ws, cancelling), StretchOutcome::Cancelled);
     EXPECT_EQ(snapshot(), inverted);
+    EXPECT_TRUE(std::equal(inverted.begin(), inverted.end(), ws.images.undoBuffer.begin()));
     EXPECT_EQ(ws.image.processingHistory.used(), 0);
+}
+
+// The pass's loops against the plain rule: any table (entries above 32,767
+// wrap when doubled), random pixels with the extreme values, any length.
+TEST(StretchKernel, MatchesThePlainRuleAndCopiesTheUndo) {
+    std::mt19937 gen(11);
+    std::uniform_int_distribution<int> any(0, 65535);
+    Plane16 half(32768), final(65536);
+    for (auto& e : half) e = static_cast<std::uint16_t>(any(gen));
+    half[0] = 0;
+    half[32767] = 65535;
+    expandStretchTable(half.data(), final.data());
+    for (int v = 0; v < 65536; ++v)
+        ASSERT_EQ(final[static_cast<std::size_t>(v)],
+                  static_cast<std::uint16_t>(2 * half[static_cast<std::size_t>(v / 2)]))
+            << v;
+    for (std::size_t n : {std::size_t{0}, std::size_t{7}, std::size_t{21432}, std::size_t{436160}}) {
+        Plane16 pixels(n + 3), undo(n + 3, 1);
+        for (auto& p : pixels) p = static_cast<std::uint16_t>(any(gen));
+        for (std::size_t i = 0; i < n; i += 97) pixels[i] = i % 2 ? 65535 : 0;
+        const Plane16 original = pixels;
+        stretchPixels(pixels.data(), undo.data(), n, final.data());
+        for (std::size_t i = 0; i < n; ++i) {
+            ASSERT_EQ(pixels[i], static_cast<std::uint16_t>(2 * half[original[i] / 2])) << n << " at " << i;
+            ASSERT_EQ(undo[i], original[i]) << n << " at " << i;
+        }
+        for (std::size_t i = n; i < n + 3; ++i) ASSERT_EQ(pixels[i], original[i]) << "past the end " << n;
+        EXPECT_EQ(undo[n], 1);
+    }
 }
 
 TEST_F(ContrastStretchTest, UndoRestoresOneLevelAndDropsHistoryLines) {
