@@ -18,7 +18,7 @@ struct MedianFrames {
 }  // namespace vesperin
 
 // Radius 1..3; rows from firstRow on are filtered; `work` holds
-// kMedianWorkElements values.
+// kMedianWorkElements values (radius 1 needs none).
 VESPERIN_SIMD_DECLARE(void, medianFilterImage,
                       (const ::vesperin::MedianFrames& frames, int radius, int firstRow, int powerTenths,
                        std::uint16_t* work))

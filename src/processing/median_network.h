@@ -105,8 +105,8 @@ public:
                 dst = p.slots++;
             }
             slotOf[i] = dst;
-            p.ops.push_back(Op{n.kind, static_cast<std::uint8_t>(dst), static_cast<std::uint8_t>(a),
-                               static_cast<std::uint8_t>(b)});
+            p.ops.push_back(
+                Op{n.kind, static_cast<std::uint8_t>(dst), static_cast<std::uint8_t>(a), static_cast<std::uint8_t>(b)});
         }
         for (int w : wanted) p.outputs.push_back(w >= 0 ? slotOf[static_cast<std::size_t>(w)] : -1);
         return p;
@@ -140,32 +140,7 @@ constexpr Builder::Program segmentProgram(int n) {
 
 // G windows stacked: input (j, k) is rank k of the segment of row j (row 0 is
 // the top row of the first window). Wanted, per window g: median, minimum, maximum.
-// The 3 x 3 window needs no merging: with its three segments sorted, the median
-// is the median of (largest low, median middle, smallest high). Windows come in
-// pairs sharing their two middle rows.
-constexpr Builder::Program windowProgram3(int groups) {
-    Builder b;
-    std::vector<int> wanted;
-    for (int g = 0; g < groups; g += 2) {
-        int low[4], mid[4], high[4];
-        for (int j = 0; j < 4; ++j) low[j] = b.load(g + j, 0), mid[j] = b.load(g + j, 1), high[j] = b.load(g + j, 2);
-        const int sharedLowMax = b.max(low[1], low[2]), sharedLowMin = b.min(low[1], low[2]);
-        const int sharedHighMin = b.min(high[1], high[2]), sharedHighMax = b.max(high[1], high[2]);
-        const int sharedMidMin = b.min(mid[1], mid[2]), sharedMidMax = b.max(mid[1], mid[2]);
-        for (int extra : {0, 3}) {
-            const int a = b.max(sharedLowMax, low[extra]);
-            const int m = b.max(sharedMidMin, b.min(sharedMidMax, mid[extra]));
-            const int c = b.min(sharedHighMin, high[extra]);
-            wanted.push_back(b.max(b.min(a, m), b.min(b.max(a, m), c)));
-            wanted.push_back(b.min(sharedLowMin, low[extra]));
-            wanted.push_back(b.max(sharedHighMax, high[extra]));
-        }
-    }
-    return b.compile(wanted);
-}
-
 constexpr Builder::Program windowProgram(int n, int groups) {
-    if (n == 3 && groups % 2 == 0) return windowProgram3(groups);
     Builder b;
     const int rows = n + groups - 1;
     std::vector<std::vector<int>> segment(static_cast<std::size_t>(rows));
@@ -193,7 +168,8 @@ constexpr Builder::Program windowProgram(int n, int groups) {
     solve(solve, 0, groups, mergeRows(mergeRows, groups - 1, n));
 
     for (int g = 0; g < groups; ++g) {
-        int lowest = segment[static_cast<std::size_t>(g)].front(), highest = segment[static_cast<std::size_t>(g)].back();
+        int lowest = segment[static_cast<std::size_t>(g)].front(),
+            highest = segment[static_cast<std::size_t>(g)].back();
         for (int j = g + 1; j < g + n; ++j) {
             lowest = b.min(lowest, segment[static_cast<std::size_t>(j)].front());
             highest = b.max(highest, segment[static_cast<std::size_t>(j)].back());

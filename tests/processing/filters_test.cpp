@@ -249,11 +249,15 @@ TEST_F(FiltersTest, MedianMatchesThePlainRuleOnEveryInstructionSet) {
 }
 
 TEST(MedianThreshold, WholeNumberFormEqualsTheRealProduct) {
+    auto mulHigh = [](std::uint16_t a, std::uint16_t b) {
+        return static_cast<std::uint16_t>((std::uint32_t{a} * b) >> 16);
+    };
     for (int tenths = 1; tenths <= 10; ++tenths) {
         const double f = tenths * 0.1;
         for (int range = 0; range <= 65535; ++range) {
             std::uint16_t threshold = 0;
-            medianThreshold(static_cast<std::uint16_t>(range), static_cast<std::uint16_t>(tenths), threshold);
+            medianThreshold(static_cast<std::uint16_t>(range), static_cast<std::uint16_t>(tenths),
+                            medianPowerShare(tenths), mulHigh, threshold);
             ASSERT_EQ(static_cast<int>(range * f), threshold) << range << " " << tenths;
         }
     }
