@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench_workspace.h"
+#include "star_field.h"
 #include "processing/contrast_stretch.h"
 #include "processing/stretch_tables.h"
 
@@ -26,20 +27,7 @@ struct StretchBench : bench::BenchWorkspace {
     std::vector<std::uint16_t> plainTable = std::vector<std::uint16_t>(65536);
 
     StretchBench() {
-        std::mt19937 gen(42);
-        std::normal_distribution<double> noise(0.0, 60.0);
-        std::vector<double> image(kFullPixels, 0.0);
-        for (std::size_t i = 0; i < kFullPixels; ++i) image[i] = 3000.0 + 400.0 * (i % 752) / 752.0 + noise(gen);
-        std::uniform_real_distribution<double> ux(20, 732), uy(20, 560), peak(500, 40000);
-        for (int s = 0; s < 300; ++s) {
-            const double cx = s == 0 ? 376.0 : ux(gen), cy = s == 0 ? 290.0 : uy(gen), p = s == 0 ? 90000.0 : peak(gen);
-            for (int y = static_cast<int>(cy) - 8; y <= static_cast<int>(cy) + 8; ++y)
-                for (int x = static_cast<int>(cx) - 8; x <= static_cast<int>(cx) + 8; ++x)
-                    image[static_cast<std::size_t>(x + 752 * y)] +=
-                        p * std::exp(-((x - cx) * (x - cx) + (y - cy) * (y - cy)) / 5.0);
-        }
-        for (std::size_t i = 0; i < kFullPixels; ++i)
-            field[i] = static_cast<std::uint16_t>(std::clamp(image[i], 0.0, 65535.0));
+        bench::fillStarField(field);
         fillSineStretch(ws.images.stretchLookupTable);
         for (std::size_t v = 0; v < 65536; ++v)
             plainTable[v] = static_cast<std::uint16_t>(2u * ws.images.stretchLookupTable[v / 2]);

@@ -17,11 +17,6 @@ namespace vesperin {
 
 namespace {
 
-void ignoreFileSizeSignal() {
-    struct sigaction current {};
-    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
-}
-
 // An unnamed file can be linked only through its /proc entry (linking the
 // descriptor itself needs a privilege).
 bool canLinkDescriptors() { return ::access("/proc/self/fd", X_OK) == 0; }
@@ -68,20 +63,27 @@ bool SafeFileWriter::openNamed() {
     return true;
 }
 
-bool SafeFileWriter::write(const void* data, std::size_t n) {
-    if (fd_ < 0 || failed_) return false;
+void ignoreFileSizeSignal() {
+    struct sigaction current {};
+    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
+}
+
+bool writeAll(int fd, const void* data, std::size_t n) {
     const char* p = static_cast<const char*>(data);
     while (n > 0) {
-        ssize_t w = ::write(fd_, p, n);
+        ssize_t w = ::write(fd, p, n);
         if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            failed_ = true;
-            return false;
-        }
+        if (w <= 0) return false;
         p += w;
         n -= static_cast<std::size_t>(w);
     }
     return true;
+}
+
+bool SafeFileWriter::write(const void* data, std::size_t n) {
+    if (fd_ < 0 || failed_) return false;
+    if (!writeAll(fd_, data, n)) failed_ = true;
+    return !failed_;
 }
 
 bool SafeFileWriter::linkUnnamed() {

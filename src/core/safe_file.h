@@ -55,6 +55,14 @@ private:
     bool failed_ = false;
 };
 
+// Makes SIGXFSZ ignored when it has its default action (see above); the
+// writers call it when they open.
+void ignoreFileSizeSignal();
+
+// Writes all n bytes to the descriptor, again after an interrupted call;
+// false on an error or a write that makes no progress.
+bool writeAll(int fd, const void* data, std::size_t n);
+
 // Reads at most `limit` bytes of a file; false when it cannot be opened.
 bool readFilePrefix(const std::filesystem::path& path, std::size_t limit, std::string& out);
 

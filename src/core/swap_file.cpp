@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -15,13 +14,6 @@ namespace vesperin {
 namespace {
 
 constexpr int kOpenAttempts = 4;  // the spare swapped away under us is looked for again
-
-// As for SafeFileWriter: a file growing past the size limit is a failed write,
-// not the end of the program.
-void ignoreFileSizeSignal() {
-    struct sigaction current {};
-    if (::sigaction(SIGXFSZ, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(SIGXFSZ, SIG_IGN);
-}
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
@@ -68,18 +60,11 @@ bool SwapFileWriter::openSpare() {
 bool SwapFileWriter::write(const void* data, std::size_t n) {
     if (usingFallback_) return fallback_.write(data, n);
     if (fd_ < 0 || failed_) return false;
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        ssize_t w = ::write(fd_, p, n);
-        if (w < 0 && errno == EINTR) continue;
-        if (w <= 0) {
-            failed_ = true;
-            return false;
-        }
-        p += w;
-        n -= static_cast<std::size_t>(w);
-        written_ += static_cast<std::size_t>(w);
+    if (!writeAll(fd_, data, n)) {
+        failed_ = true;
+        return false;
     }
+    written_ += n;
     return true;
 }
 

@@ -8,10 +8,6 @@
 #include <cstring>
 #include <numeric>
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("O3")
-#endif
-
 namespace vesperin::simd::VESPERIN_SIMD_NS {
 
 namespace {

@@ -18,10 +18,6 @@
 #include "core/image_model.h"
 #include "processing/convolution_kernel.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("O3")
-#endif
-
 namespace vesperin::simd::VESPERIN_SIMD_NS {
 
 namespace {

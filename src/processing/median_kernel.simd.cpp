@@ -20,10 +20,6 @@
 #include "processing/median_network.h"
 #include "processing/median_threshold.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("O3")
-#endif
-
 namespace vesperin::simd::VESPERIN_SIMD_NS {
 
 namespace {

@@ -17,10 +17,6 @@
 #include "core/image_model.h"
 #include "processing/unsharp_kernel.h"
 
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("O3")
-#endif
-
 namespace vesperin::simd::VESPERIN_SIMD_NS {
 
 namespace {
