@@ -328,12 +328,7 @@ void TZBDialog::paintEvent(QPaintEvent*) {
     }
     const GuideStarState& star = ws_.guideStar;
     const PreviewCross c = CameraDialogModel::cross(star.starPicked, star.guideStarX, star.guideStarY);
-    if (c.shown) {
-        // Red shows on the dark sky and on a bright star alike.
-        p.setPen(QPen(Qt::red, 1));
-        p.drawLine(c.x, c.y - kPreviewCrossArm, c.x, c.y + kPreviewCrossArm);
-        p.drawLine(c.x - kPreviewCrossArm, c.y, c.x + kPreviewCrossArm, c.y);
-    }
+    if (c.shown) drawStarCross(p, {c.x, c.y}, kPreviewCrossArm);
 }
 
 void TZBDialog::mouseMoveEvent(QMouseEvent* event) {

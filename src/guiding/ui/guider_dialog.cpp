@@ -371,12 +371,7 @@ void TGZBDialog::paintEvent(QPaintEvent*) {
     p.fillRect(kImageRect, palette().dark());
     if (!image_.isNull()) p.drawImage(kImageRect.topLeft(), image_);
     const PreviewCross c = model_.cross();
-    if (c.shown) {
-        // Red shows on the dark sky and on a bright star alike.
-        p.setPen(QPen(Qt::red, 1));
-        p.drawLine(c.x, c.y - kGuiderCrossArm, c.x, c.y + kGuiderCrossArm);
-        p.drawLine(c.x - kGuiderCrossArm, c.y, c.x + kGuiderCrossArm, c.y);
-    }
+    if (c.shown) drawStarCross(p, {c.x, c.y}, kGuiderCrossArm);
 }
 
 void TGZBDialog::mouseMoveEvent(QMouseEvent* event) {

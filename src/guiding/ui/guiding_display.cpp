@@ -289,9 +289,7 @@ void GuidingDisplay::paint(QPainter& p) {
         if (star.guiderStarPicked) {
             const QPoint c = l.picture + QPoint(star.guiderStarX, star.guiderStarY);
             p.setClipRect(area);
-            p.setPen(QPen(Qt::red, 1));
-            p.drawLine(c.x() - 20, c.y(), c.x() + 20, c.y());
-            p.drawLine(c.x(), c.y() - 20, c.x(), c.y() + 20);
+            drawStarCross(p, c, 20);
             p.setClipping(false);
         }
     } else {

@@ -31,6 +31,12 @@ QRadioButton* makeRadio(QWidget* parent, int id, const QString& caption, QRect g
     return r;
 }
 
+void drawStarCross(QPainter& p, QPoint centre, int arm) {
+    p.setPen(QPen(Qt::red, 1));
+    p.drawLine(centre.x(), centre.y() - arm, centre.x(), centre.y() + arm);
+    p.drawLine(centre.x() - arm, centre.y(), centre.x() + arm, centre.y());
+}
+
 QLabel* makeField(QWidget* parent, int id, QRect geometry) {
     auto* l = named(new QLabel(parent), id, geometry);
     l->setFrameShape(QFrame::Panel);

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -27,6 +28,9 @@ QLabel* makeField(QWidget* parent, int id, QRect geometry);
 // position the thumb must show afterwards.
 QScrollBar* makeScrollBar(QWidget* parent, int id, Qt::Orientation orientation, int minimum, int maximum, int value,
                           QRect geometry, std::function<int(ScrollAction)> rule);
+// The red cross that marks a picked star: red shows on the dark sky and on a
+// bright star alike.
+void drawStarCross(QPainter& p, QPoint centre, int arm);
 // The help box: OK only, no icon.
 void showHelpBox(Messenger& messenger, const char* caption, const char* text);
 
